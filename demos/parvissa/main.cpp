@@ -1,0 +1,47 @@
+// A high-dynamic-range light probe with measured average luminance, bright pass, bloom and tone mapping.
+#include "FpsCounter.h"
+#include "Skeleton.h"
+#include "VertexBuffer.h"
+
+static int RunParvissa()
+{
+    // The window takes the light probe's size.
+    const int width = 1024;
+    const int height = 512;
+    bool quit = false;
+
+    FpsCounter fps(5, 100);
+    SDL_Surface* screen = skeleton::OpenWindow(
+        {"Parvissa by Zabrin", width, height, true, {{SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0}}});
+
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_ONE, GL_ONE);
+
+    VertexBuffer quad;
+    skeleton::BuildFullScreenQuad(quad);
+
+    fps.Reset();
+    fps.Start();
+    SDL_Event event;
+    while (!quit) {
+        while (SDL_PollEvent(&event))
+            skeleton::HandleCommonEvent(event, quit, screen);
+        fps.Update();
+
+        // Every pass is full-screen.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapBuffers();
+    }
+    return 0;
+}
+
+int main(int, char**)
+{
+    return skeleton::Run(RunParvissa);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+
+#include <utility>
+#include <vector>
+
+class VertexBuffer;
+
+// The start-up, event handling, full-screen quad and shut-down that the six programs share.
+namespace skeleton {
+
+using GLAttributes = std::vector<std::pair<SDL_GLattr, int>>;
+
+// Red, green and blue of 5 bits with double buffering and no wait for the retrace.
+extern const GLAttributes colour555Attributes;
+
+struct WindowSettings {
+    const char* caption;
+    int width;
+    int height;
+    // false: ask SDL for depth 0 (its current one) instead of reading the display's depth.
+    bool useDisplayDepth;
+    GLAttributes attributes;
+};
+
+// Starts SDL video, opens the OpenGL window and checks for OpenGL 2.0. A failure prints
+// its message and ends the process with status -1.
+SDL_Surface* OpenWindow(const WindowSettings& settings);
+
+enum class FullScreenToggle {
+    WindowManager,  // SDL_WM_ToggleFullScreen; ignored where unsupported
+    VideoMode,      // set the video mode again with SDL_FULLSCREEN toggled
+};
+
+// Handles the events every program shares: the window's close request, Escape and q quit,
+// F1 toggles full screen. Returns true when the event was one of them.
+bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
+                       FullScreenToggle toggle = FullScreenToggle::WindowManager);
+
+// Positions (-1,-1,0)..(1,1,0), texture coordinates (0,0)..(1,1), two counter-clockwise
+// triangles; with normals, each vertex also gets (0,0,-1).
+void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals = false);
+
+void SetPerspective(double fieldOfView, int width, int height, double zNear, double zFar);
+
+// Full-screen passes draw with identity matrices; the projection is pushed for them and
+// popped after the last one of the frame.
+void BeginFullScreenPasses();
+void EndFullScreenPasses();
+
+// Runs an entry function whose objects all live in its own scope, then shuts SDL down.
+// An exception that escapes it prints its message on standard error and gives status -1.
+int Run(int (*entry)());
+
+}  // namespace skeleton
