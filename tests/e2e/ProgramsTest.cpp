@@ -1,3 +1,181 @@
+// The six programs seen from outside: what they ask SDL for at start-up, how they quit, what
+// they print, and how they fail to start.
+#include "ProgramRun.h"
+
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
-TEST(Programs, Placeholder) {}
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StartupRow {
+    const char* program;
+    const char* caption;
+    int width, height;
+    bool displayDepth;  // false: depth 0, SDL's current one
+    std::vector<std::string> attributes;  // "attribute value", in the order they are set
+    const unsigned char clear[3];
+};
+
+// SDL_GLattr values: RED 0, GREEN 1, BLUE 2, DOUBLEBUFFER 5, DEPTH 6, ACCELERATED_VISUAL 15,
+// SWAP_CONTROL 16.
+const std::vector<std::string> colour555 = {"0 5", "1 5", "2 5", "5 1", "16 0"};
+
+const StartupRow startupRows[] = {
+    {"mirrabel", "Mirrabel by Zabrin", 1280, 800, false, {"6 24", "5 1", "16 0", "15 1"}, {0, 0, 0}},
+    {"parvissa", "Parvissa by Zabrin", 1024, 512, true, {"5 1", "16 0"}, {0, 0, 0}},
+    {"orsinek", "Orsinek by Zabrin", 1024, 512, true, {"5 1", "16 0"}, {0, 0, 0}},
+    {"becquin", "Becquin by Zabrin", 1280, 800, true, colour555, {0, 0, 0}},
+    {"kestalin", "Kestalin by Zabrin", 1280, 800, true, colour555, {0, 0, 0}},
+    {"nuvaro", "Nuvaro by Zabrin", 640, 480, true, colour555, {64, 64, 64}},
+};
+
+std::string RowName(const testing::TestParamInfo<StartupRow>& info)
+{
+    return info.param.program;
+}
+
+class Startup : public testing::TestWithParam<StartupRow> {};
+
+TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
+{
+    const StartupRow& row = GetParam();
+    ProgramRun run(row.program);
+    run.CaptureAt(1).Script("at 2 key escape");
+    ASSERT_EQ(run.Start(), 0) << run.err;
+
+    std::vector<std::string> modes = run.ReportValues("video_mode");
+    ASSERT_EQ(modes.size(), 1u);
+    int width = 0, height = 0, bpp = -1, displayBpp = -1;
+    unsigned flags = 0;
+    ASSERT_EQ(sscanf(modes[0].c_str(), "%d %d %d 0x%x display_bpp %d", &width, &height, &bpp,
+                     &flags, &displayBpp),
+              5)
+        << modes[0];
+    EXPECT_EQ(width, row.width);
+    EXPECT_EQ(height, row.height);
+    EXPECT_EQ(bpp, row.displayDepth ? displayBpp : 0);
+    EXPECT_EQ(flags, static_cast<unsigned>(SDL_OPENGL));
+    EXPECT_EQ(run.ReportValues("gl_attribute"), row.attributes);
+    EXPECT_EQ(run.ReportValues("caption"), std::vector<std::string>{row.caption});
+    EXPECT_EQ(run.ReportValues("window"),
+              std::vector<std::string>{std::to_string(row.width) + " " + std::to_string(row.height)});
+
+    Image frame = run.Captured(1);
+    ASSERT_EQ(frame.width, row.width);
+    ASSERT_EQ(frame.height, row.height);
+    int wrong = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                wrong += std::abs(frame.At(x, y)[c] - row.clear[c]) > 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels off the clear colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Startup, testing::ValuesIn(startupRows), RowName);
+
+const char* const programs[] = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
+
+struct QuitCase {
+    const char* name;
+    const char* action;
+};
+
+const QuitCase quitCases[] = {
+    {"Escape", "key escape"},
+    {"LowerQ", "key q"},
+    {"UpperQ", "key q shift"},
+    {"WindowClose", "quit"},
+};
+
+class Quitting : public testing::TestWithParam<std::tuple<const char*, QuitCase>> {};
+
+// The frame in which the quit arrives is still rendered and swapped; a key queued behind the
+// quit request is still handled in that drain (F1 here, a no-op without a window manager).
+TEST_P(Quitting, EndsWithStatusZeroAfterTheFrame)
+{
+    const char* program = std::get<0>(GetParam());
+    const QuitCase& quit = std::get<1>(GetParam());
+    ProgramRun run(program);
+    run.Script(std::string("at 3 ") + quit.action).Script("at 3 key f1").Script("at 3 key space");
+    run.CaptureAt(3);
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"4"});
+    EXPECT_EQ(run.Captured(3).width > 0, true);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, Quitting, testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(quitCases)),
+    [](const testing::TestParamInfo<std::tuple<const char*, QuitCase>>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
+
+class Program : public testing::TestWithParam<const char*> {};
+
+// With 10 ms frames, the first report falls due once more than 5000 ms have been summed: at
+// frame 501, counting 502 frames (the first measured from the start of the loop, 0 ms long).
+// The 60 seconds of simulated start-up must not count towards it.
+TEST_P(Program, ReportsItsFrameRateEveryFiveSeconds)
+{
+    ProgramRun run(GetParam());
+    run.Script("start 60000").Script("step 10").Script("at 1100 key escape");
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    std::vector<std::string> expected = {"502 frames in 5 seconds = 100.4 FPS",
+                                         "501 frames in 5 seconds = 100.2 FPS"};
+    std::vector<std::string> reports;
+    for (const std::string& line : run.OutLines()) {
+        if (line.find(" frames in ") != std::string::npos)
+            reports.push_back(line);
+    }
+    EXPECT_EQ(reports, expected);
+}
+
+TEST_P(Program, RunsTheSameFrameForFrameTwice)
+{
+    std::string outputs[2];
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        ProgramRun run(GetParam());
+        run.Script("step 7").CaptureAt(5).Script("at 6 quit");
+        ASSERT_EQ(run.Start(), 0) << run.err;
+        outputs[i] = run.out;
+        Image frame = run.Captured(5);
+        pictures[i].assign(frame.pixels.begin(), frame.pixels.end());
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+TEST_P(Program, WithoutADisplayFailsToStartWithStatusMinusOne)
+{
+    ProgramRun run(GetParam());
+    run.WithoutDisplay();
+    EXPECT_EQ(run.Start(), 255);
+    bool initFailed = run.err.rfind("Video initialization failed: ", 0) == 0;
+    bool modeFailed = run.err.rfind("Video mode set failed: ", 0) == 0;
+    EXPECT_TRUE(initFailed || modeFailed) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+}
+
+TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
+{
+    ProgramRun run(GetParam());
+    run.Environment("MESA_GL_VERSION_OVERRIDE=1.5");
+    EXPECT_EQ(run.Start(), 255);
+    EXPECT_EQ(run.out, "OpenGL2 is not supported");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+static std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+ProgramRun::ProgramRun(const std::string& program) : program(program)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : program;
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    folder = std::string(DEMOS_TEST_OUTPUT) + "/e2e/" + name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+}
+
+ProgramRun& ProgramRun::Script(const std::string& line)
+{
+    script.push_back(line);
+    return *this;
+}
+
+ProgramRun& ProgramRun::CaptureAt(unsigned frame)
+{
+    return Script("at " + std::to_string(frame) + " capture " + folder + "/frame" +
+                  std::to_string(frame) + ".png");
+}
+
+ProgramRun& ProgramRun::Environment(const std::string& assignment)
+{
+    environment.push_back(assignment);
+    return *this;
+}
+
+ProgramRun& ProgramRun::WithoutDriver()
+{
+    driver = false;
+    return *this;
+}
+
+ProgramRun& ProgramRun::WithoutDisplay()
+{
+    display = false;
+    return *this;
+}
+
+int ProgramRun::Start()
+{
+    std::string scriptPath = folder + "/script.txt";
+    std::string reportPath = folder + "/report.txt";
+    {
+        std::ofstream file(scriptPath);
+        file << "report " << reportPath << "\n";
+        for (const std::string& line : script)
+            file << line << "\n";
+    }
+    std::string command = "cd " + Quote(DEMOS_SOURCE_ROOT) + " && env";
+    if (!display)
+        command += " -u DISPLAY";
+    if (driver) {
+        // A sanitizer build wants its runtime first; the driver needs no checks of its own.
+        command += " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
+        command += " LD_PRELOAD=" + Quote(DEMOS_DRIVER) + " DEMO_DRIVER_SCRIPT=" + Quote(scriptPath);
+    }
+    for (const std::string& assignment : environment)
+        command += " " + Quote(assignment);
+    command += " timeout 300 " + Quote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
+               Quote(folder + "/stdout.txt") + " 2>" + Quote(folder + "/stderr.txt");
+    int result = std::system(command.c_str());
+    status = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
+    out = ReadFile(folder + "/stdout.txt");
+    err = ReadFile(folder + "/stderr.txt");
+    report = SplitLines(ReadFile(reportPath));
+    return status;
+}
+
+std::vector<std::string> ProgramRun::OutLines() const
+{
+    return SplitLines(out);
+}
+
+std::vector<std::string> ProgramRun::ReportValues(const std::string& word) const
+{
+    std::vector<std::string> values;
+    for (const std::string& line : report) {
+        if (line.compare(0, word.size() + 1, word + " ") == 0)
+            values.push_back(line.substr(word.size() + 1));
+    }
+    return values;
+}
+
+Image ProgramRun::Captured(unsigned frame) const
+{
+    return ReadPng(folder + "/frame" + std::to_string(frame) + ".png");
+}

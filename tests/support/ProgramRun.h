@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Png.h"
+
+#include <string>
+#include <vector>
+
+// One run of a demonstration program from the repository root, driven frame by frame by the
+// preloaded test driver (tests/driver/DemoDriver.cpp).
+class ProgramRun {
+public:
+    // The run's files go to a fresh folder named after the current test.
+    explicit ProgramRun(const std::string& program);
+
+    // Script lines for the driver ("at 3 key escape", "step 16", ...).
+    ProgramRun& Script(const std::string& line);
+    // Adds a capture of that frame; Captured(frame) reads it back after Start.
+    ProgramRun& CaptureAt(unsigned frame);
+    // An environment assignment for the program ("MESA_GL_VERSION_OVERRIDE=1.5").
+    ProgramRun& Environment(const std::string& assignment);
+    // Runs without the driver, for checks that need the program as it is.
+    ProgramRun& WithoutDriver();
+    // Runs with no X display at all.
+    ProgramRun& WithoutDisplay();
+
+    // Runs the program to its end; returns its exit status as the shell sees it.
+    int Start();
+
+    int status = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+    std::vector<std::string> report;  // the driver's report, one entry per line
+
+    std::vector<std::string> OutLines() const;
+    // Report lines that begin with the given word, without it.
+    std::vector<std::string> ReportValues(const std::string& word) const;
+    Image Captured(unsigned frame) const;
+    std::string Folder() const { return folder; }
+
+private:
+    std::string program;
+    std::string folder;
+    std::vector<std::string> script;
+    std::vector<std::string> environment;
+    bool driver = true;
+    bool display = true;
+};
+
+std::string ReadFile(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text);
