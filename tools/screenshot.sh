@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Under an X server: starts PROGRAM, waits for its window, lets it run DELAY seconds, saves the
+# window as a PNG, then quits the program with Escape as a user would, and passes on its status.
+set -uo pipefail
+program=$1
+screenshot=$2
+delay=${3:-4}
+"$program" &
+pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "by Zabrin" 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  wait "$pid"
+  status=$?
+  echo "the program showed no window (status $status)" >&2
+  exit 1
+fi
+sleep "$delay"
+import -window "$window" "png:$screenshot"
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not quit on Escape" >&2
+  kill "$pid"
+fi
+wait "$pid"
