@@ -1,0 +1,47 @@
+// Every vertex and fragment shader pair the programs load compiles and links.
+#include "GLContext.h"
+#include "ShaderProgram.h"
+
+#include <string>
+
+namespace {
+
+struct ShaderPair {
+    const char* vertexFile;
+    const char* fragmentFile;
+};
+
+// One row per program object that a demonstration builds.
+const ShaderPair shippedPairs[] = {
+    {"shaders/simple.vert", "shaders/simple.frag"},
+    {"shaders/simple.vert", "shaders/gaussianH.frag"},
+    {"shaders/simple.vert", "shaders/gaussianV.frag"},
+};
+
+class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};
+
+TEST_P(ShippedShadersTest, CompilesAndLinks)
+{
+    const ShaderPair& pair = GetParam();
+    const std::string root = DEMOS_SOURCE_ROOT "/";
+    try {
+        ShaderProgram program((root + pair.vertexFile).c_str(), (root + pair.fragmentFile).c_str());
+        EXPECT_TRUE(program.IsLinked());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+std::string PairName(const testing::TestParamInfo<ShaderPair>& info)
+{
+    std::string name = std::string(info.param.vertexFile) + "_" + info.param.fragmentFile;
+    for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShadersTest, testing::ValuesIn(shippedPairs), PairName);
+
+}  // namespace
