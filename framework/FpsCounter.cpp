@@ -33,7 +33,7 @@ void FpsCounter::Update()
     windowFrames++;
     reportFrames++;
 
-    Uint32 now = GetNow();
+    Uint32 now = updateMs != 0 ? GetNow() : 0;
     if (updateMs != 0 && now - windowStart > updateMs) {
         frameRate = static_cast<float>(windowFrames / ((now - windowStart) / 1000.0));
         windowFrames = 0;
