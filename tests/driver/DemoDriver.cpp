@@ -18,6 +18,7 @@
 //   at FRAME motion X Y      mouse motion to absolute position X, Y
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap
+//   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
@@ -28,6 +29,7 @@
 #include <SDL/SDL.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,9 +62,31 @@ struct Driver {
     Uint8 keyState[SDLK_LAST] = {};
     bool reportedStart = false;
     std::vector<std::string> startLines;
+    std::string timingPath;
+    std::vector<long long> frameMicroseconds;
+    std::chrono::steady_clock::time_point lastSwap;
 
     Driver() { Load(); }
-    ~Driver() { Report("frames " + std::to_string(frame)); }
+    ~Driver()
+    {
+        Report("frames " + std::to_string(frame));
+        if (!timingPath.empty()) {
+            std::ofstream timing(timingPath, std::ios::trunc);
+            for (long long microseconds : frameMicroseconds)
+                timing << microseconds << '\n';
+        }
+    }
+
+    // The time from the end of one swap to the end of the next: one whole frame.
+    void TimeFrame()
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (!timingPath.empty() && frame > 0) {
+            frameMicroseconds.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(now - lastSwap).count());
+        }
+        lastSwap = now;
+    }
 
     void Fail(const std::string& message)
     {
@@ -100,6 +124,8 @@ struct Driver {
                 words >> now;
             } else if (command == "step") {
                 words >> step;
+            } else if (command == "timing") {
+                words >> timingPath;
             } else if (command == "limit") {
                 words >> limit;
             } else if (command == "report") {
@@ -347,6 +373,7 @@ void SDL_GL_SwapBuffers(void)
     driver.ReportStart();
     driver.CaptureFrame();
     realSwap();
+    driver.TimeFrame();
     driver.frame++;
     driver.now += driver.step;
 }
