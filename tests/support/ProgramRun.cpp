@@ -84,6 +84,35 @@ ProgramRun& ProgramRun::WithoutDisplay()
     return *this;
 }
 
+std::string ProgramRun::UseMirroredTree()
+{
+    fs::path root = fs::path(folder) / "tree";
+    fs::remove_all(root);
+    for (const char* top : {"shaders", "data"}) {
+        fs::path source = fs::path(DEMOS_SOURCE_ROOT) / top;
+        if (!fs::exists(source))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            fs::path target = root / top / fs::relative(entry.path(), source);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else {
+                fs::create_directories(target.parent_path());
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+    }
+    workingDirectory = root.string();
+    return workingDirectory;
+}
+
+void ReplaceFile(const std::string& path, const std::string& text)
+{
+    fs::remove(path);
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
 int ProgramRun::Start()
 {
     std::string scriptPath = folder + "/script.txt";
@@ -94,7 +123,7 @@ int ProgramRun::Start()
         for (const std::string& line : script)
             file << line << "\n";
     }
-    std::string command = "cd " + Quote(DEMOS_SOURCE_ROOT) + " && env";
+    std::string command = "cd " + Quote(workingDirectory) + " && env";
     if (!display)
         command += " -u DISPLAY";
     if (driver) {

@@ -22,6 +22,10 @@ public:
     ProgramRun& WithoutDriver();
     // Runs with no X display at all.
     ProgramRun& WithoutDisplay();
+    // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
+    // the run's folder, and returns the mirror's root: remove or replace files in it to make a
+    // file missing or broken for this run only.
+    std::string UseMirroredTree();
 
     // Runs the program to its end; returns its exit status as the shell sees it.
     int Start();
@@ -44,7 +48,11 @@ private:
     std::vector<std::string> environment;
     bool driver = true;
     bool display = true;
+    std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
 
 std::string ReadFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Replaces a file of a mirrored tree (a symbolic link) with the given text.
+void ReplaceFile(const std::string& path, const std::string& text);
