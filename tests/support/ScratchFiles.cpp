@@ -1,0 +1,31 @@
+#include "ScratchFiles.h"
+
+#include "ShaderProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace scratch_files {
+
+std::string Write(const std::string& relativePath, const std::string& contents)
+{
+    const std::filesystem::path path = std::filesystem::path(DEMOS_TEST_OUTPUT) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << contents;
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string());
+    return path.string();
+}
+
+std::unique_ptr<ShaderProgram> BuildProgram(const std::string& folder, const std::string& name,
+                                            const std::string& vertexSource,
+                                            const std::string& fragmentSource)
+{
+    const std::string vertexFile = Write(folder + "/" + name + ".vert", vertexSource);
+    const std::string fragmentFile = Write(folder + "/" + name + ".frag", fragmentSource);
+    return std::make_unique<ShaderProgram>(vertexFile.c_str(), fragmentFile.c_str());
+}
+
+}  // namespace scratch_files

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ShaderProgram;
+
+// Files the tests write for themselves, under the build's test output folder.
+namespace scratch_files {
+
+// Writes contents to DEMOS_TEST_OUTPUT/relativePath, making the folders; returns the path.
+std::string Write(const std::string& relativePath, const std::string& contents);
+
+// A program linked from GLSL sources written to folder/name.vert and folder/name.frag.
+std::unique_ptr<ShaderProgram> BuildProgram(const std::string& folder, const std::string& name,
+                                            const std::string& vertexSource,
+                                            const std::string& fragmentSource);
+
+}  // namespace scratch_files
