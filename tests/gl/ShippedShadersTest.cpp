@@ -16,6 +16,8 @@ const ShaderPair shippedPairs[] = {
     {"shaders/simple.vert", "shaders/simple.frag"},
     {"shaders/simple.vert", "shaders/gaussianH.frag"},
     {"shaders/simple.vert", "shaders/gaussianV.frag"},
+    {"shaders/toon/toon.vert", "shaders/toon/toon.frag"},
+    {"shaders/simple.vert", "shaders/toon/sobel.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};
