@@ -14,6 +14,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
+  # source of the light probe (tools/make_probe)
+  blender-data
 )
 
 missing=()
