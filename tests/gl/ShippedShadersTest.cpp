@@ -18,6 +18,11 @@ const ShaderPair shippedPairs[] = {
     {"shaders/simple.vert", "shaders/gaussianV.frag"},
     {"shaders/toon/toon.vert", "shaders/toon/toon.frag"},
     {"shaders/simple.vert", "shaders/toon/sobel.frag"},
+    {"shaders/dof/first.vert", "shaders/dof/first.frag"},
+    {"shaders/dof/second.vert", "shaders/dof/second.frag"},
+    {"shaders/dof/third.vert", "shaders/dof/third.frag"},
+    {"shaders/dof/fourth.vert", "shaders/dof/fourth.frag"},
+    {"shaders/dof/second.vert", "shaders/dof/fifth.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};
