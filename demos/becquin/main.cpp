@@ -1,38 +1,244 @@
-// A water surface in a parallax-mapped room, with refraction and reflection rendered every frame.
+// A water surface in a parallax-mapped room. Every frame the room is rendered clipped to the
+// part below the water (refraction) and mirrored and clipped to the part above it (reflection);
+// a water shader then blends the two images with an animated bump map.
 #include "FpsCounter.h"
+#include "FrameBuffer.h"
+#include "Light.h"
+#include "MeshLoader.h"
+#include "ShaderProgram.h"
 #include "Skeleton.h"
+#include "Texture.h"
 #include "VertexBuffer.h"
 
-static int RunBecquin()
+#include <cmath>
+
+namespace {
+
+const float parameterStep = 0.1f;
+const float defaultWaveLen = 1.0f;
+const float defaultWaveHeight = 1.0f;
+const float roomScale = 10.0f;
+
+struct WaterState {
+    int mode = 4;  // 1 refraction, 2 reflection, 3 room alone, 4 the finished water scene
+    bool swinging = false;
+    float swingPhase = 0.0f;  // radians
+    bool lightMoving = true;
+    float lightPhase = 0.0f;  // radians
+    float waterOffset = 0.0f;  // the water lies at y = -waterOffset in the room's model space
+    float waveLen = defaultWaveLen;
+    float waveHeight = defaultWaveHeight;
+};
+
+// Never lets a wave parameter reach 0: the stored value is compared with the step itself.
+void StepDown(float& value)
+{
+    if (value > parameterStep)
+        value -= parameterStep;
+}
+
+void HandleKey(SDLKey key, WaterState& state)
+{
+    switch (key) {
+    case SDLK_1: state.mode = 1; break;
+    case SDLK_2: state.mode = 2; break;
+    case SDLK_3: state.mode = 3; break;
+    case SDLK_4: state.mode = 4; break;
+    case SDLK_r: state.swinging = !state.swinging; break;
+    case SDLK_SPACE: state.lightMoving = !state.lightMoving; break;
+    case SDLK_KP7: state.waterOffset += parameterStep; break;
+    case SDLK_KP8: state.waterOffset -= parameterStep; break;
+    case SDLK_KP9: state.waterOffset = 0.0f; break;
+    case SDLK_KP4: state.waveLen += parameterStep; break;
+    case SDLK_KP5: StepDown(state.waveLen); break;
+    case SDLK_KP6: state.waveLen = defaultWaveLen; break;
+    case SDLK_KP1: state.waveHeight += parameterStep; break;
+    case SDLK_KP2: StepDown(state.waveHeight); break;
+    case SDLK_KP3: state.waveHeight = defaultWaveHeight; break;
+    case SDLK_KP0:
+        state.lightPhase = 0.0f;
+        state.swingPhase = 0.0f;
+        state.waterOffset = 0.0f;
+        state.waveLen = defaultWaveLen;
+        state.waveHeight = defaultWaveHeight;
+        break;
+    default: break;
+    }
+}
+
+// Swings between 0 and 90 degrees about x.
+float TiltDegrees(float swingPhase)
+{
+    return 45.0f + 45.0f * std::sin(swingPhase);
+}
+
+enum class Side { Direct, Mirrored };
+
+// The camera every pass starts from. The mirrored one flips y and undoes the tilt's sense, so
+// that the mirrored room is seen by the unmirrored camera.
+void LoadView(float swingPhase, Side side)
+{
+    glLoadIdentity();
+    glTranslatef(0.0f, -8.0f, -28.0f);
+    if (side == Side::Mirrored) {
+        glScalef(1.0f, -1.0f, 1.0f);
+        glRotatef(TiltDegrees(swingPhase), -1.0f, 0.0f, 0.0f);
+    } else {
+        glRotatef(TiltDegrees(swingPhase), 1.0f, 0.0f, 0.0f);
+    }
+}
+
+struct Room {
+    ShaderProgram& program;
+    Texture& color;
+    Texture& relief;
+    VertexBuffer& mesh;
+};
+
+// Clip plane (nx, ny, nz, d) on the room's model coordinates; the shader keeps what is >= 0.
+struct ClipPlane {
+    float nx, ny, nz, d;
+};
+
+void DrawRoom(const Room& room, const ClipPlane& plane, const WaterState& state, Side side)
+{
+    room.program.SetUniform4f("ClipPlane", plane.nx, plane.ny, plane.nz, plane.d);
+    room.program.Use();
+    LoadView(state.swingPhase, side);
+    glActiveTexture(GL_TEXTURE0);
+    room.color.Bind();
+    glActiveTexture(GL_TEXTURE1);
+    room.relief.Bind();
+    glPushMatrix();
+    glScalef(roomScale, roomScale, roomScale);
+    if (side == Side::Mirrored)
+        glTranslatef(0.0f, 2.0f * state.waterOffset, 0.0f);  // mirror about y = -waterOffset
+    room.mesh.DrawElements(0);
+    glPopMatrix();
+}
+
+// Mode 4 draws into the framebuffer, the mode of the intermediate image into the window.
+void BeginPass(FrameBuffer& offScreen, bool drawOffScreen)
+{
+    FrameBuffer::Unbind();
+    if (drawOffScreen)
+        offScreen.BindOutput();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+int RunBecquin()
 {
     const int width = 1280;
     const int height = 800;
     bool quit = false;
+    WaterState state;
 
     FpsCounter fps(5, 0);
+    Light sceneLight(0);
     SDL_Surface* screen = skeleton::OpenWindow(
         {"Becquin by Zabrin", width, height, true, skeleton::colour555Attributes});
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glEnable(GL_DEPTH_TEST);
 
-    VertexBuffer quad;
-    skeleton::BuildFullScreenQuad(quad, true);
+    sceneLight.SetConstantAttenuation(0.0f);
+    sceneLight.SetLinearAttenuation(0.1f);
+    sceneLight.SetQuadraticAttenuation(0.001f);
+
+    ShaderProgram roomProgram("shaders/water/normalclip.vert", "shaders/water/parallaxclip.frag");
+    ShaderProgram waterProgram("shaders/water/water.vert", "shaders/water/water.frag");
+    roomProgram.SetUniform1i("Tex0", 0);
+    roomProgram.SetUniform1i("Tex1", 1);
+    waterProgram.SetUniform1i("Tex0", 0);
+    waterProgram.SetUniform1i("Tex1", 1);
+    waterProgram.SetUniform1i("Tex2", 2);
+    waterProgram.SetUniform1f("R0", 0.020408127f);
+
+    FrameBuffer refractionBuffer(width, height);
+    refractionBuffer.AttachRender(GL_DEPTH_COMPONENT24);
+    refractionBuffer.AttachTexture(GL_RGBA, GL_LINEAR);
+    FrameBuffer reflectionBuffer(width, height);
+    reflectionBuffer.AttachRender(GL_DEPTH_COMPONENT24);
+    reflectionBuffer.AttachTexture(GL_RGBA, GL_LINEAR);
+    FrameBuffer::Unbind();
+
+    Texture waterBump("data/textures/waterbump.jpg");
+    Texture brickColor("data/textures/bricks2_color.jpg");
+    Texture brickRelief("data/textures/bricks2_parallax.png");
+
+    MeshLoader loader;
+    VertexBuffer roomMesh;
+    loader.Load("data/models/uv_room.ply", &roomMesh);
+    VertexBuffer waterQuad;
+    skeleton::BuildFullScreenQuad(waterQuad, true);
+
     skeleton::SetPerspective(45.0, width, height, 0.1, 100.0);
+
+    const Room room{roomProgram, brickColor, brickRelief, roomMesh};
 
     fps.Reset();
     fps.Start();
     SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event))
-            skeleton::HandleCommonEvent(event, quit, screen);
+        while (SDL_PollEvent(&event)) {
+            if (!skeleton::HandleCommonEvent(event, quit, screen) && event.type == SDL_KEYDOWN)
+                HandleKey(event.key.keysym.sym, state);
+        }
         fps.Update();
 
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const Uint32 dt = fps.GetFrameInterval();
+        if (state.swinging)
+            state.swingPhase += dt * 0.001f;
+        if (state.lightMoving)
+            state.lightPhase += dt * 0.0025f;
+
+        // The light sits at the room's origin, moved along the eye's x axis; OpenGL keeps it
+        // in eye space, so every later pass, the mirrored one too, sees it there.
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(4.0f * std::sin(state.lightPhase), -8.0f, -28.0f);
+        glRotatef(TiltDegrees(state.swingPhase), 1.0f, 0.0f, 0.0f);
+        sceneLight.SetPosition(0.0f, 0.0f, 0.0f, 1.0f);
+
+        if (state.mode == 1 || state.mode == 4) {
+            BeginPass(refractionBuffer, state.mode == 4);
+            DrawRoom(room, {0.0f, -1.0f, 0.0f, -state.waterOffset}, state, Side::Direct);
+        }
+        if (state.mode == 2 || state.mode == 4) {
+            BeginPass(reflectionBuffer, state.mode == 4);
+            DrawRoom(room, {0.0f, 1.0f, 0.0f, state.waterOffset}, state, Side::Mirrored);
+        }
+        FrameBuffer::Unbind();
+        if (state.mode == 3 || state.mode == 4) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawRoom(room, {0.0f, 0.0f, 0.0f, 0.0f}, state, Side::Direct);
+        }
+        if (state.mode == 4) {
+            // Depth-tested against the room just drawn, so walls in front hide the water.
+            waterProgram.SetUniform1f("Time", static_cast<float>(fps.GetNow()));
+            waterProgram.SetUniform1f("WaveLen", state.waveLen);
+            waterProgram.SetUniform1f("WaveHeight", state.waveHeight);
+            waterProgram.Use();
+            glActiveTexture(GL_TEXTURE0);
+            refractionBuffer.BindTex(0);
+            glActiveTexture(GL_TEXTURE1);
+            reflectionBuffer.BindTex(0);
+            glActiveTexture(GL_TEXTURE2);
+            waterBump.Bind();
+            LoadView(state.swingPhase, Side::Direct);
+            glPushMatrix();
+            glScalef(roomScale, roomScale, roomScale);
+            glTranslatef(0.0f, -state.waterOffset, 0.0f);
+            glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // lays the quad flat, its normal up
+            waterQuad.DrawElements(0);
+            glPopMatrix();
+        }
         SDL_GL_SwapBuffers();
     }
     return 0;
 }
+
+}  // namespace
 
 int main(int, char**)
 {

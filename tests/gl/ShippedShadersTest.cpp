@@ -23,6 +23,8 @@ const ShaderPair shippedPairs[] = {
     {"shaders/dof/third.vert", "shaders/dof/third.frag"},
     {"shaders/dof/fourth.vert", "shaders/dof/fourth.frag"},
     {"shaders/dof/second.vert", "shaders/dof/fifth.frag"},
+    {"shaders/water/normalclip.vert", "shaders/water/parallaxclip.frag"},
+    {"shaders/water/water.vert", "shaders/water/water.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};

@@ -1,0 +1,64 @@
+#version 110
+// Brick room: parallax occlusion mapping of the relief map, lit per pixel by light 0 with its
+// attenuation, and cut at the water's clip plane.
+
+uniform sampler2D Tex0;  // brick colour
+uniform sampler2D Tex1;  // relief: tangent-space normal in rgb, height in alpha
+uniform vec4 ClipPlane;  // keeps nx*x + ny*y + nz*z + d >= 0 in model space
+
+varying vec3 modelPosition;
+varying vec3 lightTangent;
+varying vec3 viewTangent;
+varying float lightDistance;
+
+const float reliefDepth = 0.04;  // in texture-coordinate units
+const int searchSteps = 12;
+
+// Marches the view ray down through the height field and returns where it first goes under.
+vec2 ParallaxOffset(vec2 uv, vec3 view)
+{
+    vec2 travel = view.xy / max(view.z, 0.2) * reliefDepth;
+    float stepDepth = 1.0 / float(searchSteps);
+    vec2 stepUV = travel * stepDepth;
+    float rayDepth = 0.0;
+    float surfaceDepth = 1.0 - texture2D(Tex1, uv).a;
+    float previousGap = surfaceDepth - rayDepth;
+    for (int i = 0; i < searchSteps; ++i) {
+        if (rayDepth >= surfaceDepth)
+            break;
+        previousGap = surfaceDepth - rayDepth;
+        uv -= stepUV;
+        rayDepth += stepDepth;
+        surfaceDepth = 1.0 - texture2D(Tex1, uv).a;
+    }
+    // Between the last two samples the ray crosses the surface; interpolate the crossing.
+    float gapAfter = rayDepth - surfaceDepth;
+    float weight = gapAfter / max(gapAfter + previousGap, 0.0001);
+    return uv + stepUV * weight;
+}
+
+void main()
+{
+    if (dot(ClipPlane.xyz, modelPosition) + ClipPlane.w < 0.0)
+        discard;
+
+    vec3 view = normalize(viewTangent);
+    vec2 uv = ParallaxOffset(gl_TexCoord[0].st, view);
+    vec3 albedo = texture2D(Tex0, uv).rgb;
+    vec3 normal = normalize(texture2D(Tex1, uv).rgb * 2.0 - 1.0);
+    vec3 light = normalize(lightTangent);
+
+    float attenuation = 1.0 / max(gl_LightSource[0].constantAttenuation +
+                                  gl_LightSource[0].linearAttenuation * lightDistance +
+                                  gl_LightSource[0].quadraticAttenuation * lightDistance * lightDistance,
+                                  0.001);
+    float diffuse = max(dot(normal, light), 0.0);
+    float specular = 0.0;
+    if (diffuse > 0.0)
+        specular = pow(max(dot(reflect(-light, normal), view), 0.0), 24.0) * 0.35;
+
+    vec3 ambient = (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb) * albedo;
+    vec3 lit = (gl_LightSource[0].diffuse.rgb * diffuse * albedo +
+                gl_LightSource[0].specular.rgb * specular) * attenuation;
+    gl_FragColor = vec4(ambient + lit, 1.0);
+}
