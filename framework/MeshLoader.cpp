@@ -24,44 +24,6 @@ namespace {
 // Shared by every loader: times the reading phase and the tangent phase.
 Timer loaderTimer;
 
-struct FileContents {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-};
-
-// The whole file in one block. An unreadable file reads as empty, so the header test rejects it.
-FileContents ReadWholeFile(const char* filename)
-{
-    FileContents contents;
-    std::FILE* file = std::fopen(filename, "rb");
-    if (!file)
-        return contents;
-    std::error_code error;
-    uintmax_t expected = 0;
-    if (std::filesystem::is_regular_file(filename, error))
-        expected = std::filesystem::file_size(filename, error);
-    if (error)
-        expected = 0;
-    // One spare byte, so that reaching it tells the end was seen.
-    size_t capacity = size_t(expected) + 1;
-    if (capacity < (1 << 16))
-        capacity = 1 << 16;
-    contents.data.reset(new char[capacity]);
-    for (;;) {
-        size_t got = std::fread(contents.data.get() + contents.size, 1, capacity - contents.size,
-                                file);
-        contents.size += got;
-        if (contents.size < capacity)
-            break;
-        std::unique_ptr<char[]> larger(new char[capacity * 2]);
-        std::memcpy(larger.get(), contents.data.get(), contents.size);
-        contents.data = std::move(larger);
-        capacity *= 2;
-    }
-    std::fclose(file);
-    return contents;
-}
-
 // The whitespace that a stream's >> skips.
 inline bool IsSpace(char c)
 {
@@ -80,34 +42,60 @@ inline const char* SkipSpace(const char* p, const char* end)
     return p;
 }
 
-// Lines of an in-memory text with the semantics of std::getline on a stream: reading at the
-// end extracts nothing and makes the stream no longer good; a last line without a line end is
-// read and also ends the good state. A CR before the LF is not part of the line.
+// The file's lines with the semantics of std::getline on a stream: reading at the end
+// extracts nothing and makes the stream no longer good; a last line without a line end is read
+// and also ends the good state. A CR before the LF is not part of the line. A regular file is
+// read in blocks that stay in cache; anything else (a pipe) is read whole first, so that the
+// bytes left are always known. An unreadable file reads as empty.
 class TextLines {
 public:
-    TextLines(const char* begin, const char* end) : position(begin), end(end) {}
+    explicit TextLines(const char* filename) : file(std::fopen(filename, "rb"))
+    {
+        if (!file)
+            return;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(filename, error)) {
+            uintmax_t size = std::filesystem::file_size(filename, error);
+            if (!error) {
+                unreadBytes = size;
+                Fill();
+                return;
+            }
+        }
+        unreadBytes = unknownSize;
+        while (!atEnd)
+            Fill();
+    }
+
+    ~TextLines()
+    {
+        if (file)
+            std::fclose(file);
+    }
+
+    TextLines(const TextLines&) = delete;
+    TextLines& operator=(const TextLines&) = delete;
 
     bool Good() const { return good; }
 
     // False when nothing was left to extract.
     bool Read()
     {
-        lineStart = position;
         ++lineNumber;
-        if (position == end) {
+        const char* newline = FindLineEnd();
+        lineStart = position;
+        lineBegin = position;
+        if (position == filled) {
             good = false;
-            lineBegin = lineEnd = position;
+            lineEnd = position;
             return false;
         }
-        const char* newline =
-            static_cast<const char*>(std::memchr(position, '\n', size_t(end - position)));
-        lineBegin = position;
         if (newline) {
             lineEnd = newline;
             position = newline + 1;
         } else {
-            lineEnd = end;
-            position = end;
+            lineEnd = filled;
+            position = filled;
             good = false;
         }
         if (lineEnd > lineBegin && lineEnd[-1] == '\r')
@@ -120,7 +108,7 @@ public:
     {
         position = lineStart;
         --lineNumber;
-        good = position != end;
+        good = position != filled;
     }
 
     bool Is(const char* text) const
@@ -137,16 +125,65 @@ public:
 
     const char* Begin() const { return lineBegin; }
     const char* End() const { return lineEnd; }
-    size_t Remaining() const { return size_t(end - position); }
+    // Bytes after the last line read (for a regular file, as its size says).
+    uintmax_t Remaining() const
+    {
+        const uintmax_t inMemory = uintmax_t(filled - position);
+        return unreadBytes == unknownSize ? inMemory : inMemory + unreadBytes;
+    }
     long long LineNumber() const { return lineNumber; }
 
 private:
-    const char* position;
-    const char* end;
+    static constexpr size_t blockSize = 1 << 18;
+    static constexpr uintmax_t unknownSize = std::numeric_limits<uintmax_t>::max();
+
+    // The end of the line at position, reading more of the file until it is in memory;
+    // null when the file ends first.
+    const char* FindLineEnd()
+    {
+        for (;;) {
+            const void* found = position ? std::memchr(position, '\n', size_t(filled - position))
+                                         : nullptr;
+            if (found || atEnd || !file)
+                return static_cast<const char*>(found);
+            Fill();
+        }
+    }
+
+    // Keeps the unread part at the front, then appends the next block; grows for long lines.
+    void Fill()
+    {
+        const size_t kept = size_t(filled - position);
+        if (kept + blockSize > capacity) {
+            capacity = std::max(capacity * 2, kept + blockSize);
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            if (kept)
+                std::memcpy(larger.get(), position, kept);
+            data = std::move(larger);
+        } else if (kept && position != data.get()) {
+            std::memmove(data.get(), position, kept);
+        }
+        position = lineStart = data.get();
+        filled = data.get() + kept;
+        const size_t got = std::fread(data.get() + kept, 1, blockSize, file);
+        filled += got;
+        if (unreadBytes != unknownSize)
+            unreadBytes -= std::min<uintmax_t>(unreadBytes, got);
+        if (got < blockSize)
+            atEnd = true;
+    }
+
+    std::FILE* file;
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+    const char* position = nullptr;
+    const char* filled = nullptr;
     const char* lineStart = nullptr;
     const char* lineBegin = nullptr;
     const char* lineEnd = nullptr;
+    uintmax_t unreadBytes = 0;
     long long lineNumber = 0;
+    bool atEnd = false;
     bool good = true;
 };
 
@@ -154,7 +191,7 @@ enum class Scan { ok, missing, notNumber };
 
 // One decimal integer as >> reads it: optional sign, digits. Magnitudes past the 32-bit range
 // saturate, which every caller rejects.
-Scan ScanInteger(const char*& p, const char* end, long long& value)
+inline Scan ScanInteger(const char*& p, const char* end, long long& value)
 {
     p = SkipSpace(p, end);
     if (p == end)
@@ -179,11 +216,15 @@ Scan ScanInteger(const char*& p, const char* end, long long& value)
 constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Each the double nearest to the true reciprocal.
+constexpr double reciprocalPowersOfTen[] = {
+    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
+    1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 // One float as >> reads it: optional sign, digits with an optional point, an optional exponent
 // that must have digits. No hexadecimal, infinity or NaN; a value beyond the float range is not
 // a number either. The result is the correctly rounded float, as strtof gives.
-Scan ScanFloat(const char*& p, const char* end, float& value)
+inline Scan ScanFloat(const char*& p, const char* end, float& value)
 {
     p = SkipSpace(p, end);
     if (p == end)
@@ -194,37 +235,23 @@ Scan ScanFloat(const char*& p, const char* end, float& value)
         negative = *p == '-';
         ++p;
     }
+    // Up to 19 digits the mantissa is exact in 64 bits; longer ones go to strtof below.
     uint64_t mantissa = 0;
-    int significantDigits = 0;
+    const char* digits = p;
+    for (; p < end && IsDigit(*p); ++p)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    long long digitCount = p - digits;
     int exponent = 0;
-    bool anyDigit = false;
-    bool truncated = false;
-    for (; p < end && IsDigit(*p); ++p) {
-        anyDigit = true;
-        if (significantDigits < 19) {
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-            if (mantissa != 0)
-                ++significantDigits;
-        } else {
-            truncated = true;
-            ++exponent;
-        }
-    }
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p) {
-            anyDigit = true;
-            if (significantDigits < 19) {
-                mantissa = mantissa * 10 + unsigned(*p - '0');
-                if (mantissa != 0)
-                    ++significantDigits;
-                --exponent;
-            } else {
-                truncated = true;
-            }
-        }
+        const char* fraction = ++p;
+        for (; p < end && IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        digitCount += p - fraction;
+        exponent = -int(std::min<long long>(p - fraction, 100000));
     }
-    if (!anyDigit)
+    if (digitCount == 0)
         return Scan::notNumber;
+    const bool truncated = digitCount > 19;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negativeExponent = false;
@@ -246,22 +273,43 @@ Scan ScanFloat(const char*& p, const char* end, float& value)
         value = negative ? -0.0f : 0.0f;
         return Scan::ok;
     }
-    // Fast path: an exact mantissa and power of ten give a correctly rounded double in one
-    // operation. Rounding that double to float is then correct unless it sits exactly halfway
-    // between two floats, where the first rounding may have decided the tie.
+    // Fast path. Below, "midpoint" is a value halfway between two adjacent floats: a double
+    // whose 29 bits below float precision are 1 followed by zeros. Rounding a double to float
+    // gives the float nearest the exact value as long as the double and the exact value lie on
+    // the same side of every midpoint.
     if (!truncated && mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
-        double exact = double(mantissa);
-        exact = exponent < 0 ? exact / exactPowersOfTen[-exponent]
-                             : exact * exactPowersOfTen[exponent];
-        if (exact >= double(std::numeric_limits<float>::min()) &&
-            exact <= double(std::numeric_limits<float>::max())) {
+        const uint64_t belowFloat = (uint64_t(1) << 29) - 1;
+        const uint64_t midpoint = uint64_t(1) << 28;
+        auto lowBits = [belowFloat](double number) {
             uint64_t bits;
-            std::memcpy(&bits, &exact, sizeof bits);
-            const uint64_t belowFloat = (uint64_t(1) << 29) - 1;
-            if ((bits & belowFloat) != (uint64_t(1) << 28)) {
-                float rounded = float(exact);
-                value = negative ? -rounded : rounded;
-                return Scan::ok;
+            std::memcpy(&bits, &number, sizeof bits);
+            return bits & belowFloat;
+        };
+        auto accept = [&value, negative](double magnitude) {
+            float rounded = float(magnitude);
+            value = negative ? -rounded : rounded;
+            return Scan::ok;
+        };
+        const double whole = double(mantissa);
+        if (exponent >= 0) {
+            // Exact operands, one correctly rounded product; only an exact midpoint could
+            // have been rounded onto.
+            const double product = whole * exactPowersOfTen[exponent];
+            if (product <= double(std::numeric_limits<float>::max()) &&
+                lowBits(product) != midpoint)
+                return accept(product);
+        } else {
+            // Multiplying by the rounded reciprocal is within 2 units of the double's last place
+            // of the quotient (a division costs far more); away from a midpoint that cannot
+            // change the float. Close to one, the correctly rounded quotient decides.
+            const double approximate = whole * reciprocalPowersOfTen[-exponent];
+            if (approximate >= 2.0 * double(std::numeric_limits<float>::min())) {
+                const uint64_t low = lowBits(approximate);
+                if (low + 8 < midpoint || low > midpoint + 8)
+                    return accept(approximate);
+                const double quotient = whole / exactPowersOfTen[-exponent];
+                if (lowBits(quotient) != midpoint)
+                    return accept(quotient);
             }
         }
     }
@@ -301,12 +349,17 @@ std::string Where(const char* element, long long index, const TextLines& lines)
            std::to_string(lines.LineNumber()) + ")";
 }
 
-void CheckScan(Scan scan, const char* element, long long index, const TextLines& lines)
+[[noreturn]] void FailScan(Scan scan, const char* element, long long index,
+                           const TextLines& lines)
 {
-    if (scan == Scan::missing)
-        Fail("Missing value in " + Where(element, index, lines));
-    if (scan == Scan::notNumber)
-        Fail("Not a number in " + Where(element, index, lines));
+    Fail((scan == Scan::missing ? "Missing value in " : "Not a number in ") +
+         Where(element, index, lines));
+}
+
+inline void CheckScan(Scan scan, const char* element, long long index, const TextLines& lines)
+{
+    if (scan != Scan::ok)
+        FailScan(scan, element, index, lines);
 }
 
 // Any unit vector at right angles to the normal, for vertices whose own tangent is undefined.
@@ -373,8 +426,7 @@ void MeshLoader::LoadPly(const char* filename)
 {
     Release();
     try {
-        const FileContents text = ReadWholeFile(filename);
-        TextLines lines(text.data.get(), text.data.get() + text.size);
+        TextLines lines(filename);
 
         int propertyCount = 0;
         lines.Read();
@@ -428,7 +480,7 @@ void MeshLoader::LoadPly(const char* filename)
         const long long valuesPerVertex = hasTexCoords ? 8 : hasNormals ? 6 : 3;
         const long long shortest =
             numVertices * valuesPerVertex * 2 + numTriangles * 4LL * 2 - 1;
-        if (shortest > 0 && (long long)lines.Remaining() < shortest) {
+        if (shortest > 0 && lines.Remaining() < uintmax_t(shortest)) {
             Fail("File too short for " + std::to_string(numVertices) + " vertices and " +
                  std::to_string(numTriangles) + " faces");
         }
