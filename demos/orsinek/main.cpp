@@ -1,16 +1,19 @@
 // A high-dynamic-range light probe with high-pass bloom and tone mapping by exposure, bloom factor and gamma.
 #include "FpsCounter.h"
+#include "HdrFile.h"
 #include "Skeleton.h"
 #include "VertexBuffer.h"
 
 static int RunOrsinek()
 {
-    // The window takes the light probe's size.
-    const int width = 1024;
-    const int height = 512;
     bool quit = false;
 
     FpsCounter fps(5, 100);
+    // The window takes the light probe's size.
+    HdrFile probe;
+    probe.Load("data/probes/velmora_probe.hdr");
+    const int width = probe.GetWidth();
+    const int height = probe.GetHeight();
     SDL_Surface* screen = skeleton::OpenWindow(
         {"Orsinek by Zabrin", width, height, true, {{SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0}}});
 

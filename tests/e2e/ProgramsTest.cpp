@@ -17,6 +17,9 @@ struct StartupRow {
     int width, height;
     bool displayDepth;  // false: depth 0, SDL's current one
     std::vector<std::string> attributes;  // "attribute value", in the order they are set
+    // The clear colour of a program whose frame shows nothing else yet; the drawn programs'
+    // pictures are checked against reference images in their own tests.
+    bool showsOnlyClearColour;
     const unsigned char clear[3];
 };
 
@@ -25,12 +28,12 @@ struct StartupRow {
 const std::vector<std::string> colour555 = {"0 5", "1 5", "2 5", "5 1", "16 0"};
 
 const StartupRow startupRows[] = {
-    {"mirrabel", "Mirrabel by Zabrin", 1280, 800, false, {"6 24", "5 1", "16 0", "15 1"}, {0, 0, 0}},
-    {"parvissa", "Parvissa by Zabrin", 1024, 512, true, {"5 1", "16 0"}, {0, 0, 0}},
-    {"orsinek", "Orsinek by Zabrin", 1024, 512, true, {"5 1", "16 0"}, {0, 0, 0}},
-    {"becquin", "Becquin by Zabrin", 1280, 800, true, colour555, {0, 0, 0}},
-    {"kestalin", "Kestalin by Zabrin", 1280, 800, true, colour555, {0, 0, 0}},
-    {"nuvaro", "Nuvaro by Zabrin", 640, 480, true, colour555, {64, 64, 64}},
+    {"mirrabel", "Mirrabel by Zabrin", 1280, 800, false, {"6 24", "5 1", "16 0", "15 1"}, true, {0, 0, 0}},
+    {"parvissa", "Parvissa by Zabrin", 1024, 512, true, {"5 1", "16 0"}, true, {0, 0, 0}},
+    {"orsinek", "Orsinek by Zabrin", 1024, 512, true, {"5 1", "16 0"}, true, {0, 0, 0}},
+    {"becquin", "Becquin by Zabrin", 1280, 800, true, colour555, false, {0, 0, 0}},
+    {"kestalin", "Kestalin by Zabrin", 1280, 800, true, colour555, false, {0, 0, 0}},
+    {"nuvaro", "Nuvaro by Zabrin", 640, 480, true, colour555, false, {64, 64, 64}},
 };
 
 std::string RowName(const testing::TestParamInfo<StartupRow>& info)
@@ -67,6 +70,8 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
     Image frame = run.Captured(1);
     ASSERT_EQ(frame.width, row.width);
     ASSERT_EQ(frame.height, row.height);
+    if (!row.showsOnlyClearColour)
+        return;
     int wrong = 0;
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
@@ -169,7 +174,11 @@ TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
     ProgramRun run(GetParam());
     run.Environment("MESA_GL_VERSION_OVERRIDE=1.5");
     EXPECT_EQ(run.Start(), 255);
-    EXPECT_EQ(run.out, "OpenGL2 is not supported");
+    // Nothing but the light probe (which sizes the HDR programs' windows) is loaded before.
+    std::string message = "OpenGL2 is not supported";
+    ASSERT_GE(run.out.size(), message.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
+    EXPECT_EQ(run.out.find("Loading "), std::string::npos) << run.out;
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
 }
 
