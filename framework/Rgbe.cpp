@@ -49,6 +49,21 @@ inline void DecodePixel(float* rgb, unsigned char red, unsigned char green, unsi
     rgb[2] = blue * scale;
 }
 
+// Recombines the four planes of one scanline into width pixels of 3 floats.
+void DecodePlanes(float* __restrict rgb, const unsigned char* __restrict planes, int width)
+{
+    const unsigned char* red = planes;
+    const unsigned char* green = planes + width;
+    const unsigned char* blue = planes + 2 * width;
+    const unsigned char* exponent = planes + 3 * width;
+    for (int i = 0; i < width; ++i) {
+        const float scale = exponentTable.scale[exponent[i]];
+        rgb[3 * i] = static_cast<float>(red[i]) * scale;
+        rgb[3 * i + 1] = static_cast<float>(green[i]) * scale;
+        rgb[3 * i + 2] = static_cast<float>(blue[i]) * scale;
+    }
+}
+
 // Negative and NaN components have no RGBE form; they are stored as 0 rather than being
 // converted out of range.
 inline unsigned char Mantissa(float scaled)
@@ -377,12 +392,8 @@ int ReadPixelsRle(FILE* file, float* data, int scanlineWidth, int scanlineCount)
             result = ReadPlane(file, planes + component * scanlineWidth, scanlineWidth);
         if (result != 0)
             break;
-        const unsigned char* red = planes;
-        const unsigned char* green = planes + scanlineWidth;
-        const unsigned char* blue = planes + 2 * scanlineWidth;
-        const unsigned char* exponent = planes + 3 * scanlineWidth;
-        for (int i = 0; i < scanlineWidth; ++i, data += 3)
-            DecodePixel(data, red[i], green[i], blue[i], exponent[i]);
+        DecodePlanes(data, planes, scanlineWidth);
+        data += 3 * scanlineWidth;
     }
     std::free(planes);
     return result;
