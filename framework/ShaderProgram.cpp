@@ -111,65 +111,83 @@ GLint ShaderProgram::Location(const char* name)
     return location;
 }
 
-template <typename SetAt>
-void ShaderProgram::SetUniform(const char* name, SetAt setAt)
+template <typename SetOnCurrent, typename SetOnProgram>
+void ShaderProgram::SetUniform(const char* name, SetOnCurrent setOnCurrent,
+                               SetOnProgram setOnProgram)
 {
+    const GLint location = Location(name);
+    // A driver that sets a program's uniforms without binding it spares two program switches,
+    // by far the dearest part of a set; the current program is then never touched.
+    if (GLEW_ARB_separate_shader_objects) {
+        setOnProgram(location);
+        return;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     const bool switchProgram = static_cast<GLuint>(previous) != id;
     if (switchProgram)
         glUseProgram(id);
-    setAt(Location(name));
+    setOnCurrent(location);
     if (switchProgram)
         glUseProgram(static_cast<GLuint>(previous));
 }
 
 void ShaderProgram::SetUniform1i(const char* name, GLint v)
 {
-    SetUniform(name, [&](GLint location) { glUniform1i(location, v); });
+    SetUniform(name, [&](GLint location) { glUniform1i(location, v); },
+               [&](GLint location) { glProgramUniform1i(id, location, v); });
 }
 
 void ShaderProgram::SetUniform1f(const char* name, GLfloat v)
 {
-    SetUniform(name, [&](GLint location) { glUniform1f(location, v); });
+    SetUniform(name, [&](GLint location) { glUniform1f(location, v); },
+               [&](GLint location) { glProgramUniform1f(id, location, v); });
 }
 
 void ShaderProgram::SetUniform2f(const char* name, GLfloat x, GLfloat y)
 {
-    SetUniform(name, [&](GLint location) { glUniform2f(location, x, y); });
+    SetUniform(name, [&](GLint location) { glUniform2f(location, x, y); },
+               [&](GLint location) { glProgramUniform2f(id, location, x, y); });
 }
 
 void ShaderProgram::SetUniform3f(const char* name, GLfloat x, GLfloat y, GLfloat z)
 {
-    SetUniform(name, [&](GLint location) { glUniform3f(location, x, y, z); });
+    SetUniform(name, [&](GLint location) { glUniform3f(location, x, y, z); },
+               [&](GLint location) { glProgramUniform3f(id, location, x, y, z); });
 }
 
 void ShaderProgram::SetUniform4f(const char* name, GLfloat x, GLfloat y, GLfloat z, GLfloat w)
 {
-    SetUniform(name, [&](GLint location) { glUniform4f(location, x, y, z, w); });
+    SetUniform(name, [&](GLint location) { glUniform4f(location, x, y, z, w); },
+               [&](GLint location) { glProgramUniform4f(id, location, x, y, z, w); });
 }
 
 void ShaderProgram::SetUniform1fv(const char* name, GLsizei count, const GLfloat* values)
 {
-    SetUniform(name, [&](GLint location) { glUniform1fv(location, count, values); });
+    SetUniform(name, [&](GLint location) { glUniform1fv(location, count, values); },
+               [&](GLint location) { glProgramUniform1fv(id, location, count, values); });
 }
 
 void ShaderProgram::SetUniform3fv(const char* name, const GLfloat* values)
 {
-    SetUniform(name, [&](GLint location) { glUniform3fv(location, 1, values); });
+    SetUniform(name, [&](GLint location) { glUniform3fv(location, 1, values); },
+               [&](GLint location) { glProgramUniform3fv(id, location, 1, values); });
 }
 
 void ShaderProgram::SetUniform4fv(const char* name, const GLfloat* values)
 {
-    SetUniform(name, [&](GLint location) { glUniform4fv(location, 1, values); });
+    SetUniform(name, [&](GLint location) { glUniform4fv(location, 1, values); },
+               [&](GLint location) { glProgramUniform4fv(id, location, 1, values); });
 }
 
 void ShaderProgram::SetUniformMatrix3fv(const char* name, const GLfloat* values)
 {
-    SetUniform(name, [&](GLint location) { glUniformMatrix3fv(location, 1, GL_FALSE, values); });
+    SetUniform(name, [&](GLint location) { glUniformMatrix3fv(location, 1, GL_FALSE, values); },
+               [&](GLint location) { glProgramUniformMatrix3fv(id, location, 1, GL_FALSE, values); });
 }
 
 void ShaderProgram::SetUniformMatrix4fv(const char* name, const GLfloat* values)
 {
-    SetUniform(name, [&](GLint location) { glUniformMatrix4fv(location, 1, GL_FALSE, values); });
+    SetUniform(name, [&](GLint location) { glUniformMatrix4fv(location, 1, GL_FALSE, values); },
+               [&](GLint location) { glProgramUniformMatrix4fv(id, location, 1, GL_FALSE, values); });
 }

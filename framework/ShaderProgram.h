@@ -48,8 +48,10 @@ private:
     void Release();
     // Locations stay valid until the next link, so they are looked up once per name.
     GLint Location(const char* name);
-    template <typename SetAt>
-    void SetUniform(const char* name, SetAt setAt);
+    // Sets through the current program (binding this one meanwhile) or straight on this
+    // program where the driver can.
+    template <typename SetOnCurrent, typename SetOnProgram>
+    void SetUniform(const char* name, SetOnCurrent setOnCurrent, SetOnProgram setOnProgram);
 
     GLuint id;
     std::vector<Shader*> shaders;

@@ -327,8 +327,25 @@ std::vector<float> ReadUniform(GLuint program, const SetterCase& setter)
     return values;
 }
 
-class UniformSetterTest : public GLTest {
+// The setters take one of two roads: binding the program around a plain set, or setting it
+// directly where the driver offers that. Each test runs both, the first by hiding the
+// driver's support from GLEW.
+enum class SetterRoad { ThroughCurrentProgram, Direct };
+
+class UniformSetterTest : public GLTest, public testing::WithParamInterface<SetterRoad> {
 protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        driverHasDirectUniforms = __GLEW_ARB_separate_shader_objects;
+        if (GetParam() == SetterRoad::Direct && !driverHasDirectUniforms)
+            GTEST_SKIP() << "the driver has no direct uniform setters";
+        __GLEW_ARB_separate_shader_objects = GetParam() == SetterRoad::Direct ? GL_TRUE : GL_FALSE;
+    }
+    void TearDown() override { __GLEW_ARB_separate_shader_objects = driverHasDirectUniforms; }
+
+    GLboolean driverHasDirectUniforms = GL_FALSE;
+
     std::unique_ptr<ShaderProgram> Build(const char* name)
     {
         testing::internal::CaptureStdout();
@@ -338,7 +355,7 @@ protected:
     }
 };
 
-TEST_F(UniformSetterTest, EachSetterReachesItsUniformAndKeepsTheCurrentProgram)
+TEST_P(UniformSetterTest, EachSetterReachesItsUniformAndKeepsTheCurrentProgram)
 {
     auto other = Build("other");
     enum class Current { None, Other, Self };
@@ -364,7 +381,7 @@ TEST_F(UniformSetterTest, EachSetterReachesItsUniformAndKeepsTheCurrentProgram)
     }
 }
 
-TEST_F(UniformSetterTest, RepeatedSetsUpdateTheValue)
+TEST_P(UniformSetterTest, RepeatedSetsUpdateTheValue)
 {
     auto program = Build("repeat");
     for (float value : {1.0f, 2.0f, 3.0f}) {
@@ -376,7 +393,7 @@ TEST_F(UniformSetterTest, RepeatedSetsUpdateTheValue)
     }
 }
 
-TEST_F(UniformSetterTest, UnknownNameIsIgnored)
+TEST_P(UniformSetterTest, UnknownNameIsIgnored)
 {
     auto program = Build("unknown");
     auto other = Build("unknown_other");
@@ -389,7 +406,7 @@ TEST_F(UniformSetterTest, UnknownNameIsIgnored)
         EXPECT_EQ(ReadUniform(program->GetId(), setter), std::vector<float>(setter.expected.size(), 0.0f));
 }
 
-TEST_F(UniformSetterTest, RelinkLooksLocationsUpAgain)
+TEST_P(UniformSetterTest, RelinkLooksLocationsUpAgain)
 {
     // First only "second" is active; after relinking with "first" active too, the name
     // "second" may sit at another location, and the setter must follow it.
@@ -431,5 +448,12 @@ TEST_F(UniformSetterTest, RelinkLooksLocationsUpAgain)
     EXPECT_EQ(first, 0.0f);
     EXPECT_EQ(second, 5.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, UniformSetterTest,
+                         testing::Values(SetterRoad::ThroughCurrentProgram, SetterRoad::Direct),
+                         [](const testing::TestParamInfo<SetterRoad>& info) {
+                             return info.param == SetterRoad::Direct ? "Direct"
+                                                                     : "ThroughCurrentProgram";
+                         });
 
 }  // namespace
