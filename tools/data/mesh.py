@@ -1,0 +1,260 @@
+"""Triangle-mesh operations for the model generator: OFF input, hole caps,
+Loop subdivision, smooth normals, cylindrical texture coordinates and the
+ASCII PLY output the programs' loader reads."""
+
+import numpy as np
+
+
+class Mesh:
+    """Positions, triangles and the optional per-vertex streams."""
+
+    def __init__(self, positions, triangles, normals=None, tex_coords=None):
+        self.positions = np.asarray(positions, dtype=np.float64)
+        self.triangles = np.asarray(triangles, dtype=np.int64)
+        self.normals = normals
+        self.tex_coords = tex_coords
+
+    def transformed(self, matrix, offset=(0.0, 0.0, 0.0)):
+        positions = self.positions @ np.asarray(matrix).T + np.asarray(offset)
+        normals = None if self.normals is None else _normalized(self.normals @ np.asarray(matrix).T)
+        return Mesh(positions, self.triangles, normals, self.tex_coords)
+
+    def flipped(self):
+        normals = None if self.normals is None else -self.normals
+        return Mesh(self.positions, self.triangles[:, ::-1], normals, self.tex_coords)
+
+
+def concatenate(meshes):
+    positions, triangles, normals, tex_coords = [], [], [], []
+    base = 0
+    for mesh in meshes:
+        positions.append(mesh.positions)
+        triangles.append(mesh.triangles + base)
+        normals.append(mesh.normals)
+        tex_coords.append(mesh.tex_coords)
+        base += len(mesh.positions)
+    return Mesh(np.concatenate(positions), np.concatenate(triangles),
+                np.concatenate(normals), np.concatenate(tex_coords))
+
+
+def read_off(path):
+    words = open(path).read().split()
+    if words[0] != "OFF":
+        raise ValueError(f"{path}: not an OFF file")
+    vertex_count, face_count = int(words[1]), int(words[2])
+    start = 4
+    positions = np.array(words[start:start + 3 * vertex_count], dtype=np.float64).reshape(-1, 3)
+    start += 3 * vertex_count
+    faces = np.array(words[start:start + 4 * face_count], dtype=np.int64).reshape(-1, 4)
+    if np.any(faces[:, 0] != 3):
+        raise ValueError(f"{path}: only triangles are handled")
+    return Mesh(positions, faces[:, 1:])
+
+
+def signed_volume(mesh):
+    corners = mesh.positions[mesh.triangles]
+    return np.einsum("ij,ij->i", corners[:, 0], np.cross(corners[:, 1], corners[:, 2])).sum() / 6.0
+
+
+def boundary_loops(mesh):
+    """Each hole as the list of its vertices, following the triangles' own winding."""
+    t = mesh.triangles
+    half_edges = np.concatenate([t[:, [0, 1]], t[:, [1, 2]], t[:, [2, 0]]])
+    present = set(map(tuple, half_edges.tolist()))
+    following = {a: b for a, b in half_edges.tolist() if (b, a) not in present}
+    loops, seen = [], set()
+    for start in sorted(following):
+        if start in seen:
+            continue
+        loop, vertex = [], start
+        while vertex not in seen:
+            seen.add(vertex)
+            loop.append(vertex)
+            vertex = following[vertex]
+        loops.append(loop)
+    return loops
+
+
+def cap_holes(mesh, loops):
+    """Closes each loop with a fan around its centroid, wound like the surface."""
+    positions = [mesh.positions]
+    triangles = [mesh.triangles]
+    next_index = len(mesh.positions)
+    for loop in loops:
+        positions.append(mesh.positions[loop].mean(axis=0, keepdims=True))
+        ring = np.array(loop)
+        triangles.append(np.stack([np.roll(ring, -1), ring, np.full(len(ring), next_index)], axis=1))
+        next_index += 1
+    return Mesh(np.concatenate(positions), np.concatenate(triangles))
+
+
+def loop_subdivide(mesh, levels):
+    """Loop's scheme: each level splits every triangle in four and moves the
+    old vertices towards the limit surface; holes keep their boundary curve."""
+    positions, triangles = mesh.positions, mesh.triangles
+    for _ in range(levels):
+        positions, triangles = _loop_level(positions, triangles)
+    return Mesh(positions, triangles)
+
+
+def _loop_level(positions, triangles):
+    vertex_count = len(positions)
+    corners = [triangles[:, 0], triangles[:, 1], triangles[:, 2]]
+    half_start = np.concatenate([corners[0], corners[1], corners[2]])
+    half_end = np.concatenate([corners[1], corners[2], corners[0]])
+    half_opposite = np.concatenate([corners[2], corners[0], corners[1]])
+    keys = np.minimum(half_start, half_end) * vertex_count + np.maximum(half_start, half_end)
+    edge_keys, half_edge_id = np.unique(keys, return_inverse=True)
+    edge_a = edge_keys // vertex_count
+    edge_b = edge_keys % vertex_count
+    faces_per_edge = np.bincount(half_edge_id, minlength=len(edge_keys))
+    if faces_per_edge.max() > 2:
+        raise ValueError("non-manifold edge")
+    boundary = faces_per_edge == 1
+
+    opposite_sum = np.zeros((len(edge_keys), 3))
+    np.add.at(opposite_sum, half_edge_id, positions[half_opposite])
+    edge_points = np.where(boundary[:, None],
+                           0.5 * (positions[edge_a] + positions[edge_b]),
+                           0.375 * (positions[edge_a] + positions[edge_b]) + 0.125 * opposite_sum)
+
+    neighbour_sum = np.zeros_like(positions)
+    np.add.at(neighbour_sum, edge_a, positions[edge_b])
+    np.add.at(neighbour_sum, edge_b, positions[edge_a])
+    valence = np.bincount(np.concatenate([edge_a, edge_b]), minlength=vertex_count).astype(np.float64)
+    beta = (0.625 - (0.375 + 0.25 * np.cos(2.0 * np.pi / valence)) ** 2) / valence
+    moved = (1.0 - valence * beta)[:, None] * positions + beta[:, None] * neighbour_sum
+
+    boundary_sum = np.zeros_like(positions)
+    boundary_count = np.zeros(vertex_count)
+    np.add.at(boundary_sum, edge_a[boundary], positions[edge_b[boundary]])
+    np.add.at(boundary_sum, edge_b[boundary], positions[edge_a[boundary]])
+    np.add.at(boundary_count, edge_a[boundary], 1)
+    np.add.at(boundary_count, edge_b[boundary], 1)
+    on_boundary = boundary_count > 0
+    moved[on_boundary] = 0.75 * positions[on_boundary] + 0.125 * boundary_sum[on_boundary]
+
+    face_count = len(triangles)
+    edge_of = half_edge_id.reshape(3, face_count) + vertex_count  # edges 01, 12, 20
+    e01, e12, e20 = edge_of
+    a, b, c = corners
+    new_triangles = np.concatenate([
+        np.stack([a, e01, e20], axis=1),
+        np.stack([e01, b, e12], axis=1),
+        np.stack([e20, e12, c], axis=1),
+        np.stack([e01, e12, e20], axis=1),
+    ])
+    return np.concatenate([moved, edge_points]), new_triangles
+
+
+def smooth_normals(mesh):
+    """Area-weighted average of the face normals around each vertex."""
+    corners = mesh.positions[mesh.triangles]
+    face_normals = np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+    normals = np.zeros_like(mesh.positions)
+    for k in range(3):
+        np.add.at(normals, mesh.triangles[:, k], face_normals)
+    return _normalized(normals)
+
+
+def cylindrical_tex_coords(mesh, top, bottom, turns=1.0, t_scale=None):
+    """s runs once (or `turns` times) around the y axis with the seam at the
+    back (-z), the front (+z) at the middle of the image and +x to its right;
+    t runs down from `top` (t = 0, the image's first row) to `bottom` (t = 1),
+    or `t_scale` per unit of height when given.  Vertices of triangles that
+    straddle the seam are duplicated, so no triangle wraps across the image."""
+    x, y, z = mesh.positions.T
+    s = 0.5 + np.arctan2(x, z) / (2.0 * np.pi)
+    t = (top - y) / (top - bottom) if t_scale is None else (top - y) * t_scale
+    s_of_corner = s[mesh.triangles]
+    straddles = (s_of_corner.max(axis=1) - s_of_corner.min(axis=1)) > 0.5
+    low_corner = straddles[:, None] & (s_of_corner < 0.5)
+    duplicated = np.unique(mesh.triangles[low_corner])
+    new_index = np.arange(len(duplicated)) + len(mesh.positions)
+    remap = dict(zip(duplicated.tolist(), new_index.tolist()))
+    triangles = mesh.triangles.copy()
+    rows, cols = np.nonzero(low_corner)
+    triangles[rows, cols] = [remap[v] for v in mesh.triangles[rows, cols].tolist()]
+    positions = np.concatenate([mesh.positions, mesh.positions[duplicated]])
+    normals = None if mesh.normals is None else np.concatenate([mesh.normals, mesh.normals[duplicated]])
+    s = np.concatenate([s, s[duplicated] + 1.0]) * turns
+    t = np.concatenate([t, t[duplicated]])
+    return Mesh(positions, triangles, normals, np.stack([s, t], axis=1))
+
+
+def grid_quad(origin, s_axis, t_axis, normal, cells, tex_scale):
+    """A flat rectangle origin + u*s_axis + v*t_axis (u, v in [0, 1]) as
+    cells x cells quads, wound counter-clockwise seen from `normal`."""
+    u, v = np.meshgrid(np.linspace(0.0, 1.0, cells + 1), np.linspace(0.0, 1.0, cells + 1))
+    u, v = u.ravel(), v.ravel()
+    positions = np.asarray(origin) + u[:, None] * np.asarray(s_axis) + v[:, None] * np.asarray(t_axis)
+    row = cells + 1
+    i, j = np.meshgrid(np.arange(cells), np.arange(cells))
+    corner = (j * row + i).ravel()
+    quads = np.stack([corner, corner + 1, corner + row + 1, corner + row], axis=1)
+    triangles = np.concatenate([quads[:, [0, 1, 2]], quads[:, [0, 2, 3]]])
+    winding = np.cross(np.asarray(s_axis), np.asarray(t_axis))
+    if np.dot(winding, normal) < 0:
+        triangles = triangles[:, ::-1]
+    normals = np.tile(np.asarray(normal, dtype=np.float64), (len(positions), 1))
+    tex_coords = np.stack([u * tex_scale[0], v * tex_scale[1]], axis=1)
+    return Mesh(positions, triangles, normals, tex_coords)
+
+
+def box(low, high, tex_per_unit, cells=1):
+    """A closed axis-aligned box seen from outside: six faces with their own
+    vertices (sharp edges); on each side s runs to the viewer's right and t
+    down, on the top s along +x and t along +z."""
+    (lx, ly, lz), (hx, hy, hz) = low, high
+    sx, sy, sz = hx - lx, hy - ly, hz - lz
+    faces = [  # origin, s axis, t axis, normal
+        ((lx, hy, hz), (sx, 0, 0), (0, -sy, 0), (0, 0, 1)),
+        ((hx, hy, lz), (-sx, 0, 0), (0, -sy, 0), (0, 0, -1)),
+        ((hx, hy, hz), (0, 0, -sz), (0, -sy, 0), (1, 0, 0)),
+        ((lx, hy, lz), (0, 0, sz), (0, -sy, 0), (-1, 0, 0)),
+        ((lx, hy, lz), (sx, 0, 0), (0, 0, sz), (0, 1, 0)),
+        ((lx, ly, hz), (sx, 0, 0), (0, 0, -sz), (0, -1, 0)),
+    ]
+    return concatenate([
+        grid_quad(origin, s_axis, t_axis, normal, cells,
+                  (np.linalg.norm(s_axis) * tex_per_unit, np.linalg.norm(t_axis) * tex_per_unit))
+        for origin, s_axis, t_axis, normal in faces])
+
+
+def _normalized(vectors):
+    length = np.linalg.norm(vectors, axis=1, keepdims=True)
+    return vectors / np.where(length > 0, length, 1.0)
+
+
+def rotation(axis, degrees):
+    c, s = np.cos(np.radians(degrees)), np.sin(np.radians(degrees))
+    return {
+        "x": np.array([[1, 0, 0], [0, c, -s], [0, s, c]]),
+        "y": np.array([[c, 0, s], [0, 1, 0], [-s, 0, c]]),
+        "z": np.array([[c, -s, 0], [s, c, 0], [0, 0, 1]]),
+    }[axis]
+
+
+def write_ply(path, mesh):
+    """ASCII PLY with x y z nx ny nz s t per vertex and triangles only."""
+    lines = ["ply", "format ascii 1.0",
+             f"element vertex {len(mesh.positions)}",
+             "property float x", "property float y", "property float z",
+             "property float nx", "property float ny", "property float nz",
+             "property float s", "property float t",
+             f"element face {len(mesh.triangles)}",
+             "property list uchar int vertex_indices",
+             "end_header"]
+    columns = np.concatenate([mesh.positions, mesh.normals, mesh.tex_coords], axis=1)
+    formats = ["%.6g"] * 3 + ["%.5g"] * 3 + ["%.6g"] * 2
+    vertex_lines = _format_rows(columns, formats)
+    face_lines = ["3 %d %d %d" % tuple(t) for t in mesh.triangles.tolist()]
+    with open(path, "w", newline="\n") as out:
+        out.write("\n".join(lines + vertex_lines + face_lines))
+        out.write("\n")
+
+
+def _format_rows(columns, formats):
+    pattern = " ".join(formats)
+    # adding 0 turns the -0 of tiny negatives into 0: shorter and steadier diffs
+    return [pattern % tuple(row) for row in (np.round(columns, 6) + 0.0).tolist()]
