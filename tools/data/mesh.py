@@ -157,24 +157,36 @@ def smooth_normals(mesh):
     return _normalized(normals)
 
 
-def cylindrical_tex_coords(mesh, top, bottom, turns=1.0, t_scale=None):
-    """s runs once (or `turns` times) around the y axis with the seam at the
-    back (-z), the front (+z) at the middle of the image and +x to its right;
-    t runs down from `top` (t = 0, the image's first row) to `bottom` (t = 1),
-    or `t_scale` per unit of height when given.  Vertices of triangles that
-    straddle the seam are duplicated, so no triangle wraps across the image."""
+def cylindrical_tex_coords(mesh, top, bottom):
+    """s runs once around the y axis with the seam at the back (-z), the front
+    (+z) at the middle of the image and +x to its right; t runs down from
+    `top` (t = 0, the image's first row) to `bottom` (t = 1)."""
     x, y, z = mesh.positions.T
-    s = 0.5 + np.arctan2(x, z) / (2.0 * np.pi)
-    t = (top - y) / (top - bottom) if t_scale is None else (top - y) * t_scale
+    return _wrapped(mesh, 0.5 + np.arctan2(x, z) / (2.0 * np.pi), (top - y) / (top - bottom), 1.0)
+
+
+def spherical_tex_coords(mesh, centre, per_unit):
+    """s around the vertical axis through `centre` (seam at the back, as
+    above), t down along the meridians, both at about `per_unit` tiles per
+    unit of length on a sphere as big as the mesh."""
+    x, y, z = (mesh.positions - centre).T
+    radius = np.sqrt(x * x + y * y + z * z).mean()
+    turns = max(1, round(2.0 * np.pi * radius * per_unit))
+    polar = np.arctan2(np.hypot(x, z), y)  # 0 straight up
+    return _wrapped(mesh, 0.5 + np.arctan2(x, z) / (2.0 * np.pi), polar * radius * per_unit, turns)
+
+
+def _wrapped(mesh, s, t, turns):
+    """Vertices of triangles that straddle the seam of s (0 and 1 meeting)
+    are duplicated with s + 1, so no triangle spans the whole image; s is
+    then repeated `turns` times around."""
     s_of_corner = s[mesh.triangles]
     straddles = (s_of_corner.max(axis=1) - s_of_corner.min(axis=1)) > 0.5
     low_corner = straddles[:, None] & (s_of_corner < 0.5)
     duplicated = np.unique(mesh.triangles[low_corner])
-    new_index = np.arange(len(duplicated)) + len(mesh.positions)
-    remap = dict(zip(duplicated.tolist(), new_index.tolist()))
-    triangles = mesh.triangles.copy()
-    rows, cols = np.nonzero(low_corner)
-    triangles[rows, cols] = [remap[v] for v in mesh.triangles[rows, cols].tolist()]
+    remap = np.arange(len(mesh.positions))
+    remap[duplicated] = np.arange(len(duplicated)) + len(mesh.positions)
+    triangles = np.where(low_corner, remap[mesh.triangles], mesh.triangles)
     positions = np.concatenate([mesh.positions, mesh.positions[duplicated]])
     normals = None if mesh.normals is None else np.concatenate([mesh.normals, mesh.normals[duplicated]])
     s = np.concatenate([s, s[duplicated] + 1.0]) * turns

@@ -66,7 +66,8 @@ def statue(off_path):
     # sink the rim a little into the pillar so no gap shows along it
     lion = M.Mesh(lion.positions + [0.0, LION_CENTRE_HEIGHT, PILLAR_FRONT - 0.02], lion.triangles)
     lion.normals = M.smooth_normals(lion)
-    lion = M.cylindrical_tex_coords(lion, top=0.0, bottom=-1.0, turns=2.0, t_scale=MARBLE_PER_UNIT)
+    # centred on the cut, the mapping's poles lie on the rim, against the pillar
+    lion = M.spherical_tex_coords(lion, (0.0, LION_CENTRE_HEIGHT, PILLAR_FRONT - 0.02), MARBLE_PER_UNIT)
 
     depth_back = PILLAR_FRONT - 0.44
     plinth_top = STATUE_FLOOR + 0.12
