@@ -1,20 +1,136 @@
 // Toon shading of a head with an optional Sobel outline pass.
 #include "FpsCounter.h"
+#include "FrameBuffer.h"
+#include "Light.h"
+#include "MeshLoader.h"
+#include "ShaderProgram.h"
 #include "Skeleton.h"
+#include "Texture.h"
 #include "VertexBuffer.h"
+
+#include <cmath>
+
+namespace {
+
+const float defaultThickness = 1.5f;
+const float thicknessStep = 0.1f;
+const float defaultThreshold = 0.3f;
+const float thresholdStep = 0.05f;
+
+// Per millisecond of frame time.
+const float headRate = 0.001f;
+const float lightRate = 0.002f;
+
+struct Settings {
+    bool rotate = false;
+    bool lightRotate = true;
+    bool edges = true;
+    bool textured = true;
+    float angle = 0.0f;
+    float lightAngle = 0.0f;
+    float thickness = defaultThickness;
+    float threshold = defaultThreshold;
+};
+
+void HandleKey(SDLKey key, Settings& settings)
+{
+    switch (key) {
+    case SDLK_l: settings.lightRotate = !settings.lightRotate; break;
+    case SDLK_r: settings.rotate = !settings.rotate; break;
+    case SDLK_e: settings.edges = !settings.edges; break;
+    case SDLK_t: settings.textured = !settings.textured; break;
+    case SDLK_KP7: settings.thickness -= thicknessStep; break;
+    case SDLK_KP8: settings.thickness = defaultThickness; break;
+    case SDLK_KP9: settings.thickness += thicknessStep; break;
+    // This row runs the other way: 4 raises, 6 lowers.
+    case SDLK_KP4: settings.threshold += thresholdStep; break;
+    case SDLK_KP5: settings.threshold = defaultThreshold; break;
+    case SDLK_KP6: settings.threshold -= thresholdStep; break;
+    case SDLK_KP0:
+        settings.edges = true;
+        settings.thickness = defaultThickness;
+        settings.threshold = defaultThreshold;
+        settings.lightAngle = 0.0f;
+        settings.angle = 0.0f;
+        break;
+    default: break;
+    }
+}
+
+// Into the window, or with the outline on into both colour targets of sceneTarget.
+void DrawScene(const Settings& settings, ShaderProgram& toonProgram, FrameBuffer& sceneTarget,
+               Light& light, Texture& headTexture, VertexBuffer& head)
+{
+    if (settings.edges)
+        sceneTarget.BindOutput();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    toonProgram.Use();
+    toonProgram.SetUniform1i("Textured", settings.textured ? 1 : 0);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Under the identity modelview, so in eye space: swings between x = -2 and 2.
+    light.SetPosition(2.0f * std::sin(settings.lightAngle), 0.0f, 0.0f, 1.0f);
+    glTranslatef(0.0f, 0.0f, -3.0f);
+    glRotatef(15.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(30.0f * std::sin(settings.angle), 0.0f, 1.0f, 0.0f);
+
+    glActiveTexture(GL_TEXTURE0);
+    headTexture.Bind();
+    head.DrawElements(0);
+}
+
+void DrawOutline(const Settings& settings, ShaderProgram& edgeProgram, FrameBuffer& sceneTarget,
+                 VertexBuffer& quad)
+{
+    skeleton::BeginFullScreenPasses();
+    FrameBuffer::Unbind();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    sceneTarget.BindTex(0);
+    glActiveTexture(GL_TEXTURE1);
+    sceneTarget.BindTex(1);
+    edgeProgram.Use();
+    edgeProgram.SetUniform1f("Thickness", settings.thickness);
+    edgeProgram.SetUniform1f("Threshold", settings.threshold);
+    quad.DrawElements(0);
+    skeleton::EndFullScreenPasses();
+}
+
+}  // namespace
 
 static int RunNuvaro()
 {
     const int width = 640;
     const int height = 480;
     bool quit = false;
+    Settings settings;
 
     FpsCounter fps(5, 0);
+    Light light(0);
     SDL_Surface* screen = skeleton::OpenWindow(
         {"Nuvaro by Zabrin", width, height, true, skeleton::colour555Attributes});
 
     glClearColor(0.25f, 0.25f, 0.25f, 0.0f);
     glEnable(GL_DEPTH_TEST);
+
+    ShaderProgram toonProgram("shaders/toon/toon.vert", "shaders/toon/toon.frag");
+    ShaderProgram edgeProgram("shaders/simple.vert", "shaders/toon/sobel.frag");
+    edgeProgram.SetUniform1i("Tex0", 0);
+    edgeProgram.SetUniform1i("Tex1", 1);
+    edgeProgram.SetUniform1i("Width", width);
+    edgeProgram.SetUniform1i("Height", height);
+
+    FrameBuffer sceneTarget(width, height);
+    sceneTarget.AttachRender(GL_DEPTH_COMPONENT24);
+    sceneTarget.AttachTexture(GL_RGBA8, GL_LINEAR);
+    sceneTarget.AttachTexture(GL_RGBA8, GL_LINEAR);
+    FrameBuffer::Unbind();
+
+    MeshLoader meshLoader;
+    VertexBuffer head;
+    Texture headTexture("data/textures/head_toon.png");
+    meshLoader.Load("data/models/uv_head.ply", &head);
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
@@ -24,11 +140,21 @@ static int RunNuvaro()
     fps.Start();
     SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event))
-            skeleton::HandleCommonEvent(event, quit, screen);
+        while (SDL_PollEvent(&event)) {
+            if (!skeleton::HandleCommonEvent(event, quit, screen) && event.type == SDL_KEYDOWN)
+                HandleKey(event.key.keysym.sym, settings);
+        }
         fps.Update();
 
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const float frameTime = static_cast<float>(fps.GetFrameInterval());
+        if (settings.rotate)
+            settings.angle += headRate * frameTime;
+        if (settings.lightRotate)
+            settings.lightAngle += lightRate * frameTime;
+
+        DrawScene(settings, toonProgram, sceneTarget, light, headTexture, head);
+        if (settings.edges)
+            DrawOutline(settings, edgeProgram, sceneTarget, quad);
         SDL_GL_SwapBuffers();
     }
     return 0;

@@ -11,9 +11,9 @@ uniform float Threshold;
 
 // Normal and depth steps make the silhouette and creases; colour steps add a lighter share so
 // that band borders and painted features get a thin line without the texture turning to noise.
-const float normalWeight = 1.0;
+const float normalWeight = 2.0;
 const float depthWeight = 6.0;
-const float colourWeight = 0.3;
+const float colourWeight = 0.6;
 
 const vec3 inkColour = vec3(0.06, 0.04, 0.05);
 // How far past the threshold the ink reaches full strength: a soft edge against aliasing.

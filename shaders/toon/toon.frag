@@ -14,7 +14,7 @@ const float middleLevel = 0.65;
 const float litLevel = 1.0;
 const float middleStart = 0.15;
 const float litStart = 0.55;
-const float highlightStart = 0.93;
+const float highlightStart = 0.975;
 
 const vec3 untexturedColour = vec3(0.86, 0.62, 0.46);
 
@@ -45,7 +45,7 @@ void main()
         base = texture2D(Tex0, gl_TexCoord[0].st).rgb;
 
     vec3 light = gl_LightSource[0].diffuse.rgb;
-    vec3 colour = base * light * level + 0.35 * highlight * gl_LightSource[0].specular.rgb;
+    vec3 colour = base * light * level + 0.2 * highlight * gl_LightSource[0].specular.rgb;
     gl_FragData[0] = vec4(colour, 1.0);
 
     float depth = clamp((-eyePosition.z - 1.0) / 4.0, 0.0, 1.0);
