@@ -17,10 +17,11 @@ varying vec3 eyeTangent;
 varying vec3 eyeBitangent;
 
 const float bumpTiling = 3.0;          // bump map repeats across the sheet at WaveLen 1
-const float refractionShift = 0.035;   // image displacement per unit of surface slope
-const float reflectionShift = 0.045;
-const vec3 waterTint = vec3(0.62, 0.82, 0.86);
-const vec3 deepColour = vec3(0.02, 0.09, 0.12);
+const float refractionShift = 0.016;   // image displacement per unit of surface slope
+const float reflectionShift = 0.024;
+const vec3 waterTint = vec3(0.58, 0.84, 0.88);
+const float fresnelPower = 1.5;
+const vec3 deepColour = vec3(0.03, 0.16, 0.2);
 
 vec2 Slope(vec2 uv, float seconds)
 {
@@ -54,10 +55,12 @@ void main()
     vec3 refraction = Lookup(Tex0, screen, shift * refractionShift);
     vec3 reflection = Lookup(Tex1, screen, shift * reflectionShift);
 
+    // Schlick's approximation with a gentler power than 5: at this camera's steep look down
+    // the fifth power would leave the reflection at a few percent, too faint to read.
     float cosine = max(dot(normal, view), 0.0);
-    float fresnel = R0 + (1.0 - R0) * pow(1.0 - cosine, 5.0);
+    float fresnel = R0 + (1.0 - R0) * pow(1.0 - cosine, fresnelPower);
 
-    vec3 below = mix(deepColour, refraction * waterTint, 0.85);
+    vec3 below = mix(deepColour, refraction * waterTint, 0.8);
     vec3 colour = mix(below, reflection, fresnel);
 
     vec3 toLight = gl_LightSource[0].position.xyz - eyePosition;
@@ -66,9 +69,15 @@ void main()
                                   gl_LightSource[0].linearAttenuation * lightDistance +
                                   gl_LightSource[0].quadraticAttenuation * lightDistance * lightDistance,
                                   0.001);
-    vec3 halfway = normalize(normalize(toLight) + view);
+    attenuation = min(attenuation, 1.0);  // the light may sit on the surface itself
+    vec3 light = normalize(toLight);
+    // The ripples facing the light catch a little of it, which shows the waves where the
+    // images beneath are plain.
+    float facing = dot(normal, light) - dot(eyeNormal, light);
+    colour *= 1.0 + 0.6 * facing * attenuation;
+    vec3 halfway = normalize(light + view);
     float glint = pow(max(dot(normal, halfway), 0.0), 96.0);
-    colour += gl_LightSource[0].specular.rgb * glint * attenuation * 0.8;
+    colour += gl_LightSource[0].specular.rgb * glint * attenuation * 0.6;
 
     gl_FragColor = vec4(colour, 1.0);
 }

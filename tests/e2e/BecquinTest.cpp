@@ -1,0 +1,270 @@
+// The water program seen from outside: its frames against reference images, what each key does
+// to the picture, animation by frame time, and start-up failures.
+#include "ProgramRun.h"
+#include "ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Script = std::vector<std::string>;
+
+std::string At(unsigned frame, const std::string& action)
+{
+    return "at " + std::to_string(frame) + " " + action;
+}
+
+// Key presses, all in the event drain of one frame.
+Script Presses(unsigned frame, const std::string& key, int count)
+{
+    return Script(static_cast<size_t>(count), At(frame, "key " + key));
+}
+
+Script operator+(Script a, const Script& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// 10 ms frames from tick 1000, the driver's defaults.
+const unsigned shotFrame = 12;
+
+// Runs the program with the script and returns the picture of one frame.
+Image Shoot(const Script& script, unsigned frame = shotFrame, const std::string& treeFile = "",
+            const std::string& treeText = "")
+{
+    ProgramRun run("becquin");
+    if (!treeFile.empty()) {
+        std::string root = run.UseMirroredTree();
+        ReplaceFile(root + "/" + treeFile, treeText);
+    }
+    for (const std::string& line : script)
+        run.Script(line);
+    run.CaptureAt(frame).Script(At(frame + 1, "quit"));
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return run.Captured(frame);
+}
+
+// Pixels brighter than the clear colour: how much of the room a clipped pass shows.
+long LitPixels(const Image& image)
+{
+    long lit = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* pixel = image.At(x, y);
+            lit += pixel[0] + pixel[1] + pixel[2] > 12;
+        }
+    }
+    return lit;
+}
+
+// --- reference frames ------------------------------------------------------------------------
+
+struct ReferenceFrame {
+    const char* name;
+    unsigned frame;
+};
+
+// One run: the finished scene, then each intermediate image, then the water again at once.
+const ReferenceFrame referenceFrames[] = {
+    {"default", 12}, {"refraction", 13}, {"reflection", 14}, {"room", 15}, {"water_again", 16},
+};
+
+TEST(Becquin, FramesMatchTheirReferences)
+{
+    ProgramRun run("becquin");
+    run.Script(At(13, "key 1")).Script(At(14, "key 2")).Script(At(15, "key 3"));
+    run.Script(At(16, "key 4")).Script(At(17, "quit"));
+    for (const ReferenceFrame& reference : referenceFrames)
+        run.CaptureAt(reference.frame);
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    for (const ReferenceFrame& reference : referenceFrames) {
+        Comparison comparison = CompareWithReference(
+            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder());
+        EXPECT_TRUE(comparison.matches) << reference.name << ": " << comparison.message;
+    }
+}
+
+struct BrokenPass {
+    const char* name;
+    const char* file;
+    const char* text;
+};
+
+const BrokenPass brokenPasses[] = {
+    {"BlackWater", "shaders/water/water.frag",
+     "void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n"},
+    // The refraction alone, undisplaced: the reflection and the waves are missing.
+    {"NoReflection", "shaders/water/water.frag",
+     "uniform sampler2D Tex0;\nvarying vec4 clipPosition;\n"
+     "void main() { gl_FragColor = texture2D(Tex0, clipPosition.xy / clipPosition.w * 0.5 + 0.5); }\n"},
+    {"BlackRoom", "shaders/water/parallaxclip.frag",
+     "uniform vec4 ClipPlane;\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n"},
+};
+
+class BecquinBrokenPass : public testing::TestWithParam<BrokenPass> {};
+
+// Read directly, not through CompareWithReference, so that remaking the references never
+// stores a broken frame.
+TEST_P(BecquinBrokenPass, FailsTheDefaultReference)
+{
+    const char* update = std::getenv("UPDATE_REFERENCES");
+    if (update != nullptr && std::string(update) == "1")
+        GTEST_SKIP() << "the references are being remade";
+    const BrokenPass& broken = GetParam();
+    Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/becquin/default.png");
+    ASSERT_GT(reference.width, 0);
+    Image frame = Shoot({}, shotFrame, broken.file, broken.text);
+    Comparison comparison = CompareImages(frame, reference);
+    EXPECT_FALSE(comparison.matches) << comparison.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Becquin, BecquinBrokenPass, testing::ValuesIn(brokenPasses),
+                         [](const testing::TestParamInfo<BrokenPass>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- keys ------------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    Script script;
+    bool changesPicture;  // against the default run's frame
+};
+
+const KeyCase keyCases[] = {
+    {"SwingStarts", {At(1, "key r")}, true},
+    {"LightStops", {At(1, "key space")}, true},
+    {"WaterDown", {At(5, "key kp7")}, true},
+    {"WaterUp", {At(5, "key kp8")}, true},
+    {"WaterReset", {At(5, "key kp7"), At(6, "key kp7"), At(10, "key kp9")}, false},
+    {"WaveLenUp", {At(5, "key kp4")}, true},
+    {"WaveLenDown", {At(5, "key kp5")}, true},
+    {"WaveLenReset", {At(5, "key kp4"), At(6, "key kp5"), At(7, "key kp5"), At(10, "key kp6")}, false},
+    {"WaveHeightUp", {At(5, "key kp1")}, true},
+    {"WaveHeightDown", {At(5, "key kp2")}, true},
+    {"WaveHeightReset", {At(5, "key kp2"), At(6, "key kp1"), At(7, "key kp1"), At(10, "key kp3")}, false},
+    // Keys that are not the program's change nothing; a mode key for the mode in use neither.
+    {"OtherKeys", {At(5, "key tab"), At(6, "key a"), At(7, "key 4"), At(8, "key f1")}, false},
+};
+
+class BecquinKeys : public testing::TestWithParam<KeyCase> {
+protected:
+    static void SetUpTestSuite() { defaultFrame = new Image(Shoot({})); }
+    static void TearDownTestSuite() { delete defaultFrame; }
+    static Image* defaultFrame;
+};
+
+Image* BecquinKeys::defaultFrame = nullptr;
+
+TEST_P(BecquinKeys, ChangePictureAsTheySay)
+{
+    const KeyCase& key = GetParam();
+    Comparison comparison = CompareImages(Shoot(key.script), *defaultFrame);
+    EXPECT_EQ(comparison.matches, !key.changesPicture) << comparison.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Becquin, BecquinKeys, testing::ValuesIn(keyCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Mode 1 shows the room below the water: lowering the water hides more of it.
+TEST(Becquin, WaterLevelKeysMoveTheRefractionClip)
+{
+    const Script refraction = {At(0, "key 1")};
+    const long middle = LitPixels(Shoot(refraction));
+    const long lower = LitPixels(Shoot(refraction + Presses(2, "kp7", 3)));
+    const long higher = LitPixels(Shoot(refraction + Presses(2, "kp8", 3)));
+    EXPECT_LT(lower, middle * 0.95);
+    EXPECT_GT(higher, middle * 1.05);
+}
+
+class BecquinLimits : public testing::TestWithParam<const char*> {};
+
+// From 1.0, nine steps down reach about 0.1; further presses change nothing, while the ninth
+// step itself still did.
+TEST_P(BecquinLimits, StepDownStopsAboveZero)
+{
+    const std::string key = GetParam();
+    Image eight = Shoot(Presses(2, key, 8));
+    Image nine = Shoot(Presses(2, key, 9));
+    Image fifteen = Shoot(Presses(2, key, 15));
+    EXPECT_TRUE(CompareImages(fifteen, nine).matches);
+    EXPECT_FALSE(CompareImages(eight, nine).matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Becquin, BecquinLimits, testing::Values("kp5", "kp2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// KP0 puts the light and the tilt back to phase 0 and every step to its default without
+// stopping either animation: k + 1 frames after it the picture is that of a run whose light and
+// swing started k + 1 frames before, at the same tick.
+TEST(Becquin, ResetKeyRestartsPhasesAndKeepsAnimating)
+{
+    const unsigned resetFrame = 10;
+    const unsigned after = 4;
+    Image reset = Shoot({At(1, "key r"), At(3, "key kp7"), At(4, "key kp4"), At(5, "key kp1"),
+                         At(6, "key kp8"), At(6, "key kp8"), At(7, "key 1"), At(8, "key 4"),
+                         At(resetFrame, "key kp0")},
+                        resetFrame + after);
+    Image fresh = Shoot({"start " + std::to_string(1000 + (resetFrame - 1) * 10), At(0, "key r")},
+                        after + 1);
+    Comparison comparison = CompareImages(reset, fresh);
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+// --- animation by frame time -----------------------------------------------------------------
+
+TEST(Becquin, AnimatesByFrameTime)
+{
+    Image coarse = Shoot({"step 50", At(0, "key r")}, 10);
+    Image fine = Shoot({"step 10", At(0, "key r")}, 50);
+    Comparison comparison = CompareImages(coarse, fine);
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+    // And it does move: half a second later the picture is another.
+    EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine).matches);
+}
+
+// --- start-up failures -----------------------------------------------------------------------
+
+struct MissingFile {
+    const char* name;
+    const char* file;
+    const char* message;
+};
+
+const MissingFile missingFiles[] = {
+    {"RoomShader", "shaders/water/parallaxclip.frag", "Shader::Load - cannot load the file"},
+    {"WaterShader", "shaders/water/water.vert", "Shader::Load - cannot load the file"},
+    {"BumpTexture", "data/textures/waterbump.jpg", "Texture::Load - loading error"},
+    {"RoomMesh", "data/models/uv_room.ply", "MeshLoader::LoadPly - Not a PLY file"},
+};
+
+class BecquinMissingFile : public testing::TestWithParam<MissingFile> {};
+
+TEST_P(BecquinMissingFile, EndsWithItsMessageAndStatusMinusOne)
+{
+    const MissingFile& missing = GetParam();
+    ProgramRun run("becquin");
+    std::string root = run.UseMirroredTree();
+    std::filesystem::remove(root + "/" + missing.file);
+    run.Script(At(5, "quit"));
+    EXPECT_EQ(run.Start(), 255);
+    EXPECT_EQ(run.err, std::string(missing.message) + "\n");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Becquin, BecquinMissingFile, testing::ValuesIn(missingFiles),
+                         [](const testing::TestParamInfo<MissingFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
