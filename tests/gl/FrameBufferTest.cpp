@@ -1,5 +1,6 @@
 // Framebuffer objects: attachment tables, draw buffers, passes drawn and read back, blits,
 // and the refusals.
+#include "CapturedOutput.h"
 #include "FrameBuffer.h"
 #include "GLContext.h"
 #include "ScratchFiles.h"
@@ -231,7 +232,7 @@ TEST_F(FrameBufferTest, BindOutputSelectsTheDrawBuffersAndUnbindReturnsToTheWind
 TEST_F(FrameBufferTest, PassDrawnIntoTwoTexturesReadsBackAsInputs)
 {
     auto program = scratch_files::BuildProgram(
-        "framebuffer", "two_targets", "void main() { gl_Position = ftransform(); }\n",
+        scratch_files::TestFolder(), "two_targets", "void main() { gl_Position = ftransform(); }\n",
         "void main() { gl_FragData[0] = vec4(1.0, 0.0, 0.0, 1.0);"
         " gl_FragData[1] = vec4(0.0, 0.0, 1.0, 0.5); }\n");
     VertexBuffer quad;
@@ -372,19 +373,19 @@ TEST_F(FrameBufferTest, CheckPassesACompleteFramebufferSilently)
     framebuffer.AttachRender(GL_DEPTH_COMPONENT24);
     framebuffer.AttachTexture(GL_RGBA8, GL_LINEAR);
     FrameBuffer::Unbind();
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     EXPECT_NO_THROW(framebuffer.Check());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.Take(), "");
     EXPECT_NE(Integer(GL_FRAMEBUFFER_BINDING_EXT), 0) << "Check leaves the framebuffer bound";
 }
 
 TEST_F(FrameBufferTest, CheckReportsAnIncompleteFramebuffer)
 {
     FrameBuffer framebuffer(fboWidth, fboHeight);
-    testing::internal::CaptureStdout();
+    CapturedOutput captured;
     const std::string message =
         MessageOf<std::invalid_argument>([&] { framebuffer.Check(); });
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = captured.Take();
     EXPECT_EQ(message, "FrameBuffer::Check - status error");
     EXPECT_EQ(output, "FBO Status error: " +
                           std::to_string(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT) + "\n");

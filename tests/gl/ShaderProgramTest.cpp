@@ -1,4 +1,5 @@
 // Shaders and programs from files: loading, logs, failures, and the uniform setters.
+#include "CapturedOutput.h"
 #include "GLContext.h"
 #include "ScratchFiles.h"
 #include "Shader.h"
@@ -11,7 +12,11 @@
 
 namespace {
 
-const char* const folder = "shader_program";
+// A file of the running test's own folder.
+std::string WriteFile(const std::string& name, const std::string& contents)
+{
+    return scratch_files::Write(scratch_files::TestFolder() + "/" + name, contents);
+}
 
 const char* const passVertex = "void main() { gl_Position = ftransform(); }\n";
 const char* const redFragment = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
@@ -84,14 +89,14 @@ struct Construction {
 Construction Construct(const std::string& vertexFile, const std::string& fragmentFile)
 {
     Construction result;
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     try {
         ShaderProgram program(vertexFile.c_str(), fragmentFile.c_str());
         result.linked = program.IsLinked();
     } catch (const std::invalid_argument& error) {
         result.errorMessage = error.what();
     }
-    result.output = testing::internal::GetCapturedStdout();
+    result.output = output.Take();
     return result;
 }
 
@@ -104,8 +109,8 @@ class ShaderProgramTest : public GLTest {};
 
 TEST_F(ShaderProgramTest, LinksFromTwoFilesAndPrintsOnlyTheLoadingLines)
 {
-    const std::string vertexFile = scratch_files::Write(folder + std::string("/pass.vert"), passVertex);
-    const std::string fragmentFile = scratch_files::Write(folder + std::string("/red.frag"), redFragment);
+    const std::string vertexFile = WriteFile("pass.vert", passVertex);
+    const std::string fragmentFile = WriteFile("red.frag", redFragment);
     ASSERT_EQ(LinkLogOf(passVertex, redFragment), "") << "the driver logs a clean link here";
 
     Construction result = Construct(vertexFile, fragmentFile);
@@ -117,7 +122,7 @@ TEST_F(ShaderProgramTest, LinksFromTwoFilesAndPrintsOnlyTheLoadingLines)
 
 TEST_F(ShaderProgramTest, LinkedProgramDrawsWithUse)
 {
-    auto program = scratch_files::BuildProgram(folder, "draw", passVertex, redFragment);
+    auto program = scratch_files::BuildProgram(scratch_files::TestFolder(), "draw", passVertex, redFragment);
     program->Use();
     EXPECT_EQ(CurrentProgram(), static_cast<GLint>(program->GetId()));
     glRectf(-1, -1, 1, 1);
@@ -126,15 +131,15 @@ TEST_F(ShaderProgramTest, LinkedProgramDrawsWithUse)
 
 TEST_F(ShaderProgramTest, MissingFileThrowsAfterItsLoadingLine)
 {
-    const std::string present = scratch_files::Write(folder + std::string("/present.frag"), redFragment);
-    const std::string missing = std::string(DEMOS_TEST_OUTPUT) + "/" + folder + "/missing.vert";
+    const std::string present = WriteFile("present.frag", redFragment);
+    const std::string missing = scratch_files::Path(scratch_files::TestFolder() + "/missing.vert");
 
     // The fragment file is never read when the vertex file is missing.
     Construction vertexMissing = Construct(missing, present);
     EXPECT_EQ(vertexMissing.errorMessage, "Shader::Load - cannot load the file");
     EXPECT_EQ(vertexMissing.output, "Loading " + missing + "\n");
 
-    const std::string vertexFile = scratch_files::Write(folder + std::string("/present.vert"), passVertex);
+    const std::string vertexFile = WriteFile("present.vert", passVertex);
     Construction fragmentMissing = Construct(vertexFile, missing);
     EXPECT_EQ(fragmentMissing.errorMessage, "Shader::Load - cannot load the file");
     EXPECT_EQ(fragmentMissing.output, LoadingLines(vertexFile, missing));
@@ -157,9 +162,9 @@ TEST_F(ShaderProgramTest, CompileErrorPrintsTheShaderLogThenThrowsNamingTheFile)
     };
     for (const CompileFailure& failure : cases) {
         SCOPED_TRACE(failure.name);
-        const std::string base = folder + std::string("/broken_") + failure.name;
-        const std::string vertexFile = scratch_files::Write(base + ".vert", failure.vertexSource);
-        const std::string fragmentFile = scratch_files::Write(base + ".frag", failure.fragmentSource);
+        const std::string base = std::string("broken_") + failure.name;
+        const std::string vertexFile = WriteFile(base + ".vert", failure.vertexSource);
+        const std::string fragmentFile = WriteFile(base + ".frag", failure.fragmentSource);
         std::string expectedLogs;
         std::string expectedFiles;
         if (failure.vertexBroken) {
@@ -185,9 +190,9 @@ TEST_F(ShaderProgramTest, CompileErrorPrintsTheShaderLogThenThrowsNamingTheFile)
 
 TEST_F(ShaderProgramTest, LinkErrorPrintsTheLinkLogThenThrowsNamingBothFiles)
 {
-    const std::string vertexFile = scratch_files::Write(folder + std::string("/nomain.vert"), passVertex);
+    const std::string vertexFile = WriteFile("nomain.vert", passVertex);
     const std::string fragmentFile =
-        scratch_files::Write(folder + std::string("/nomain.frag"), fragmentWithoutMain);
+        WriteFile("nomain.frag", fragmentWithoutMain);
     ASSERT_EQ(CompileLogOf(GL_FRAGMENT_SHADER, fragmentWithoutMain).find("error"), std::string::npos);
     const std::string linkLog = LinkLogOf(passVertex, fragmentWithoutMain);
     ASSERT_NE(linkLog, "");
@@ -204,11 +209,11 @@ TEST_F(ShaderProgramTest, LoadPassesTheWholeFileAsOneZeroTerminatedSource)
     const std::string sources[] = {"", "void main() {}", "// two lines\nvoid main() {}\n"};
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
-        const std::string file = scratch_files::Write(folder + std::string("/source.vert"), source);
+        const std::string file = WriteFile("source.vert", source);
         Shader shader(GL_VERTEX_SHADER);
-        testing::internal::CaptureStdout();
+        CapturedOutput output;
         shader.Load(file.c_str());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading " + file + "\n");
+        EXPECT_EQ(output.Take(), "Loading " + file + "\n");
 
         std::vector<GLchar> readBack(source.size() + 16, 'x');
         GLsizei length = -1;
@@ -220,15 +225,16 @@ TEST_F(ShaderProgramTest, LoadPassesTheWholeFileAsOneZeroTerminatedSource)
 
 TEST_F(ShaderProgramTest, ProgramBuiltFromAddedShadersLinks)
 {
-    const std::string vertexFile = scratch_files::Write(folder + std::string("/added.vert"), passVertex);
-    const std::string fragmentFile = scratch_files::Write(folder + std::string("/added.frag"), redFragment);
+    const std::string vertexFile = WriteFile("added.vert", passVertex);
+    const std::string fragmentFile = WriteFile("added.frag", redFragment);
     ShaderProgram program;
     auto* vertex = new Shader(GL_VERTEX_SHADER);
     auto* fragment = new Shader(GL_FRAGMENT_SHADER);
-    testing::internal::CaptureStdout();
-    vertex->Load(vertexFile.c_str());
-    fragment->Load(fragmentFile.c_str());
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedOutput quiet;
+        vertex->Load(vertexFile.c_str());
+        fragment->Load(fragmentFile.c_str());
+    }
     vertex->Compile();
     fragment->Compile();
     EXPECT_TRUE(vertex->IsCompiled());
@@ -348,10 +354,9 @@ protected:
 
     std::unique_ptr<ShaderProgram> Build(const char* name)
     {
-        testing::internal::CaptureStdout();
-        auto program = scratch_files::BuildProgram(folder, name, passVertex, uniformsFragment);
-        testing::internal::GetCapturedStdout();
-        return program;
+        CapturedOutput quiet;
+        return scratch_files::BuildProgram(scratch_files::TestFolder(), name, passVertex,
+                                           uniformsFragment);
     }
 };
 
@@ -414,14 +419,14 @@ TEST_P(UniformSetterTest, RelinkLooksLocationsUpAgain)
     const char* const after =
         "uniform float first;\nuniform float second;\n"
         "void main() { gl_FragColor = vec4(first, second, 0.0, 1.0); }\n";
-    const std::string vertexFile = scratch_files::Write(folder + std::string("/relink.vert"), passVertex);
-    const std::string beforeFile = scratch_files::Write(folder + std::string("/relink_before.frag"), before);
-    const std::string afterFile = scratch_files::Write(folder + std::string("/relink_after.frag"), after);
+    const std::string vertexFile = WriteFile("relink.vert", passVertex);
+    const std::string beforeFile = WriteFile("relink_before.frag", before);
+    const std::string afterFile = WriteFile("relink_after.frag", after);
 
     ShaderProgram program;
     auto* vertex = new Shader(GL_VERTEX_SHADER);
     auto* fragment = new Shader(GL_FRAGMENT_SHADER);
-    testing::internal::CaptureStdout();
+    CapturedOutput quiet;
     vertex->Load(vertexFile.c_str());
     fragment->Load(beforeFile.c_str());
     vertex->Compile();
@@ -435,7 +440,7 @@ TEST_P(UniformSetterTest, RelinkLooksLocationsUpAgain)
     fragment->Load(afterFile.c_str());
     fragment->Compile();
     program.Link();
-    testing::internal::GetCapturedStdout();
+    quiet.Take();
     const GLint firstLocation = glGetUniformLocation(program.GetId(), "first");
     ASSERT_EQ(firstLocation, locationBefore) << "the test needs the relink to move the uniform";
 

@@ -1,4 +1,5 @@
 // The shared full-screen shaders drawn with the programs' quad over known inputs.
+#include "CapturedOutput.h"
 #include "FrameBuffer.h"
 #include "GLContext.h"
 #include "ShaderProgram.h"
@@ -19,11 +20,9 @@ const float kernelWeights[9] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.
 std::unique_ptr<ShaderProgram> BuildShipped(const char* fragmentFile)
 {
     const std::string root = DEMOS_SOURCE_ROOT "/shaders/";
-    testing::internal::CaptureStdout();
-    auto program = std::make_unique<ShaderProgram>((root + "simple.vert").c_str(),
-                                                   (root + fragmentFile).c_str());
-    testing::internal::GetCapturedStdout();
-    return program;
+    CapturedOutput quiet;
+    return std::make_unique<ShaderProgram>((root + "simple.vert").c_str(),
+                                           (root + fragmentFile).c_str());
 }
 
 class SharedShadersTest : public GLTest {

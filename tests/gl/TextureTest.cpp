@@ -1,6 +1,8 @@
 // Textures from files, surfaces, float and byte arrays: formats, sizes, filters and pixels.
+#include "CapturedOutput.h"
 #include "GLContext.h"
 #include "Png.h"
+#include "ScratchFiles.h"
 #include "Texture.h"
 
 #include <SDL/SDL.h>
@@ -338,7 +340,7 @@ struct FileLoad {
 FileLoad LoadFile(const std::string& path, GLenum readFormat, int byteCount)
 {
     FileLoad result;
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     try {
         Texture texture(path);
         result.shape = BoundShape();
@@ -346,7 +348,7 @@ FileLoad LoadFile(const std::string& path, GLenum readFormat, int byteCount)
     } catch (const std::invalid_argument& error) {
         result.errorMessage = error.what();
     }
-    result.output = testing::internal::GetCapturedStdout();
+    result.output = output.Take();
     return result;
 }
 
@@ -362,9 +364,7 @@ TEST_F(TextureTest, PngFilesOf32And24BitsUploadTheirPixelsTopRowFirst)
     for (size_t i = 0; i < rgb.size(); i += 3)
         rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], static_cast<uint8_t>(40 * (i / 3))});
     image.pixels = rgba;
-    const std::string folder = std::string(DEMOS_TEST_OUTPUT) + "/texture";
-    std::filesystem::create_directories(folder);
-    const std::string rgbaFile = folder + "/rgba32.png";
+    const std::string rgbaFile = scratch_files::Path(scratch_files::TestFolder() + "/rgba32.png");
     WritePng(rgbaFile, image);
 
     FileLoad rgbaLoad = LoadFile(rgbaFile, GL_RGBA, static_cast<int>(rgba.size()));
@@ -400,16 +400,10 @@ TEST_F(TextureTest, JpegFileUploadsAs24BitsWithItsColours)
 
 TEST_F(TextureTest, FileLoadFailuresThrowAfterTheLoadingLine)
 {
-    const std::string folder = std::string(DEMOS_TEST_OUTPUT) + "/texture";
-    std::filesystem::create_directories(folder);
-    const std::string missing = folder + "/missing.png";
+    const std::string missing = scratch_files::Path(scratch_files::TestFolder() + "/missing.png");
     std::filesystem::remove(missing);
-    const std::string corrupt = folder + "/corrupt.png";
-    {
-        FILE* file = fopen(corrupt.c_str(), "wb");
-        fputs("\x89PNG not really", file);
-        fclose(file);
-    }
+    const std::string corrupt =
+        scratch_files::Write(scratch_files::TestFolder() + "/corrupt.png", "\x89PNG not really");
     struct Case {
         std::string file;
         const char* message;

@@ -2,21 +2,40 @@
 
 #include "ShaderProgram.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace scratch_files {
 
-std::string Write(const std::string& relativePath, const std::string& contents)
+std::string TestFolder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    return name;
+}
+
+std::string Path(const std::string& relativePath)
 {
     const std::filesystem::path path = std::filesystem::path(DEMOS_TEST_OUTPUT) / relativePath;
     std::filesystem::create_directories(path.parent_path());
+    return path.string();
+}
+
+std::string Write(const std::string& relativePath, const std::string& contents)
+{
+    const std::string path = Path(relativePath);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << contents;
     if (!file)
-        throw std::runtime_error("cannot write " + path.string());
-    return path.string();
+        throw std::runtime_error("cannot write " + path);
+    return path;
 }
 
 std::unique_ptr<ShaderProgram> BuildProgram(const std::string& folder, const std::string& name,

@@ -8,6 +8,13 @@ class ShaderProgram;
 // Files the tests write for themselves, under the build's test output folder.
 namespace scratch_files {
 
+// A folder name of the running test alone ("Suite.Test", parameters included), so that tests
+// run as parallel processes never share a file.
+std::string TestFolder();
+
+// DEMOS_TEST_OUTPUT/relativePath, its folders made; nothing is written.
+std::string Path(const std::string& relativePath);
+
 // Writes contents to DEMOS_TEST_OUTPUT/relativePath, making the folders; returns the path.
 std::string Write(const std::string& relativePath, const std::string& contents);
 
