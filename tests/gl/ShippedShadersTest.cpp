@@ -2,6 +2,8 @@
 #include "GLContext.h"
 #include "ShaderProgram.h"
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -38,6 +40,24 @@ TEST_P(ShippedShadersTest, CompilesAndLinks)
         EXPECT_TRUE(program.IsLinked());
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
+    }
+}
+
+// A shader file that no row names would go untested.
+TEST(ShippedShaderTable, NamesEveryShaderFile)
+{
+    std::set<std::string> named;
+    for (const ShaderPair& pair : shippedPairs) {
+        named.insert(pair.vertexFile);
+        named.insert(pair.fragmentFile);
+    }
+    const std::filesystem::path root = DEMOS_SOURCE_ROOT;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "shaders")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".vert" && extension != ".frag"))
+            continue;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        EXPECT_EQ(named.count(file), 1u) << file << " is in no row of the shipped-shader table";
     }
 }
 
