@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -99,8 +98,9 @@ double MeanHeadLuminance(const Image& image, bool rightHalf)
 {
     double sum = 0;
     long count = 0;
+    const int from = rightHalf ? image.width / 2 : 0;
     for (int y = 0; y < image.height; ++y) {
-        for (int x = rightHalf ? image.width / 2 : 0; x < (rightHalf ? image.width : image.width / 2); ++x) {
+        for (int x = from; x < from + image.width / 2; ++x) {
             const uint8_t* p = image.At(x, y);
             if (std::abs(p[0] - 64) + std::abs(p[1] - 64) + std::abs(p[2] - 64) <= 6)
                 continue;
