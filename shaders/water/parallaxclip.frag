@@ -12,19 +12,22 @@ varying vec3 viewTangent;
 varying float lightDistance;
 
 const float reliefDepth = 0.04;  // in texture-coordinate units
-const int searchSteps = 12;
+const int minSearchSteps = 4;
+const int maxSearchSteps = 12;
 
 // Marches the view ray down through the height field and returns where it first goes under.
+// A steep view needs few steps, a grazing one more.
 vec2 ParallaxOffset(vec2 uv, vec3 view)
 {
+    float steps = floor(mix(float(maxSearchSteps), float(minSearchSteps), view.z));
     vec2 travel = view.xy / max(view.z, 0.2) * reliefDepth;
-    float stepDepth = 1.0 / float(searchSteps);
+    float stepDepth = 1.0 / steps;
     vec2 stepUV = travel * stepDepth;
     float rayDepth = 0.0;
     float surfaceDepth = 1.0 - texture2D(Tex1, uv).a;
     float previousGap = surfaceDepth - rayDepth;
-    for (int i = 0; i < searchSteps; ++i) {
-        if (rayDepth >= surfaceDepth)
+    for (int i = 0; i < maxSearchSteps; ++i) {
+        if (rayDepth >= surfaceDepth || float(i) >= steps)
             break;
         previousGap = surfaceDepth - rayDepth;
         uv -= stepUV;

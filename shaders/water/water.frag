@@ -17,8 +17,8 @@ varying vec3 eyeTangent;
 varying vec3 eyeBitangent;
 
 const float bumpTiling = 3.0;          // bump map repeats across the sheet at WaveLen 1
-const float refractionShift = 0.016;   // image displacement per unit of surface slope
-const float reflectionShift = 0.024;
+const float refractionShift = 0.010;   // image displacement per unit of surface slope
+const float reflectionShift = 0.018;
 const vec3 waterTint = vec3(0.58, 0.84, 0.88);
 const float fresnelPower = 1.5;
 const vec3 deepColour = vec3(0.03, 0.16, 0.2);

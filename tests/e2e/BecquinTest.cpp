@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +88,21 @@ TEST(Becquin, FramesMatchTheirReferences)
         Comparison comparison = CompareWithReference(
             run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder());
         EXPECT_TRUE(comparison.matches) << reference.name << ": " << comparison.message;
+    }
+}
+
+// Half-second frames with the swing on: near 90 degrees at frame 3, near 0 at frame 9, with the
+// water raised; the mirror stays about the water plane at both ends.
+TEST(Becquin, SwingEndsMatchTheirReferences)
+{
+    ProgramRun run("becquin");
+    run.Script("step 500").Script(At(0, "key r")).Script(At(1, "key kp8")).Script(At(1, "key kp8"));
+    run.CaptureAt(3).CaptureAt(9).Script(At(10, "quit"));
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    for (auto [frame, name] : {std::pair<unsigned, const char*>{3, "steep"}, {9, "grazing"}}) {
+        Comparison comparison =
+            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder());
+        EXPECT_TRUE(comparison.matches) << name << ": " << comparison.message;
     }
 }
 
