@@ -36,13 +36,13 @@ void main()
 {
     vec2 spacing = Thickness * vec2(1.0 / float(Width), 1.0 / float(Height));
 
+    // The eight neighbours, row by row; the centre has no weight in either kernel.
     vec4 g[9];
     float l[9];
     Sample(vec2(-spacing.x, -spacing.y), g[0], l[0]);
     Sample(vec2(0.0, -spacing.y), g[1], l[1]);
     Sample(vec2(spacing.x, -spacing.y), g[2], l[2]);
     Sample(vec2(-spacing.x, 0.0), g[3], l[3]);
-    Sample(vec2(0.0, 0.0), g[4], l[4]);
     Sample(vec2(spacing.x, 0.0), g[5], l[5]);
     Sample(vec2(-spacing.x, spacing.y), g[6], l[6]);
     Sample(vec2(0.0, spacing.y), g[7], l[7]);
