@@ -17,6 +17,6 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 mkdir -p "$root/out"
 screenshot=${SCREENSHOT:-$root/out/$program.png}
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
   "$root/tools/screenshot.sh" "$build/bin/$program" "$screenshot" "${SCREENSHOT_DELAY:-4}"
 echo "Screenshot: $screenshot"

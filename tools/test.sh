@@ -10,7 +10,7 @@ run_ctest() {
   if [ -n "${DISPLAY:-}" ]; then
     ctest --output-on-failure -j "$(nproc)" "$@"
   else
-    xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$(nproc)" "$@"
+    xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j "$(nproc)" "$@"
   fi
 }
 

@@ -10,5 +10,5 @@ cd "$build"
 filter=(-L e2e)
 [ $# -gt 0 ] && filter=(-R "$1")
 run=(env UPDATE_REFERENCES=1 ctest "${filter[@]}" -j "$(nproc)")
-if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1600x1200x24" "${run[@]}"; fi
+if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}"; fi
 git -C "$root" status --short tests/references
