@@ -117,13 +117,83 @@ void DrawRoom(const Room& room, const ClipPlane& plane, const WaterState& state,
     glPopMatrix();
 }
 
-// Mode 4 draws into the framebuffer, the mode of the intermediate image into the window.
-void BeginPass(FrameBuffer& offScreen, bool drawOffScreen)
+struct Water {
+    ShaderProgram& program;
+    FrameBuffer& refraction;
+    FrameBuffer& reflection;
+    Texture& bump;
+    VertexBuffer& quad;
+};
+
+void Animate(WaterState& state, Uint32 frameMilliseconds)
+{
+    if (state.swinging)
+        state.swingPhase += frameMilliseconds * 0.001f;
+    if (state.lightMoving)
+        state.lightPhase += frameMilliseconds * 0.0025f;
+}
+
+// The light sits at the room's origin, moved along the eye's x axis; OpenGL keeps it in eye
+// space, so every later pass, the mirrored one too, sees it there.
+void PlaceLight(Light& light, const WaterState& state)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(4.0f * std::sin(state.lightPhase), -8.0f, -28.0f);
+    glRotatef(TiltDegrees(state.swingPhase), 1.0f, 0.0f, 0.0f);
+    light.SetPosition(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// An intermediate image goes into its framebuffer for the water, or into the window to be seen
+// alone.
+void BeginImagePass(FrameBuffer& image, bool forTheWater)
 {
     FrameBuffer::Unbind();
-    if (drawOffScreen)
-        offScreen.BindOutput();
+    if (forTheWater)
+        image.BindOutput();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Into the window without clearing: the room drawn before hides the water behind its walls.
+void DrawWater(const Water& water, const WaterState& state, float milliseconds)
+{
+    water.program.SetUniform1f("Time", milliseconds);
+    water.program.SetUniform1f("WaveLen", state.waveLen);
+    water.program.SetUniform1f("WaveHeight", state.waveHeight);
+    water.program.Use();
+    glActiveTexture(GL_TEXTURE0);
+    water.refraction.BindTex(0);
+    glActiveTexture(GL_TEXTURE1);
+    water.reflection.BindTex(0);
+    glActiveTexture(GL_TEXTURE2);
+    water.bump.Bind();
+    LoadView(state.swingPhase, Side::Direct);
+    glPushMatrix();
+    glScalef(roomScale, roomScale, roomScale);
+    glTranslatef(0.0f, -state.waterOffset, 0.0f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // lays the quad flat, its normal up
+    water.quad.DrawElements(0);
+    glPopMatrix();
+}
+
+void RenderFrame(const Room& room, const Water& water, const WaterState& state, float milliseconds)
+{
+    const bool finished = state.mode == 4;
+    if (state.mode == 1 || finished) {
+        BeginImagePass(water.refraction, finished);
+        DrawRoom(room, {0.0f, -1.0f, 0.0f, -state.waterOffset}, state, Side::Direct);
+    }
+    if (state.mode == 2 || finished) {
+        BeginImagePass(water.reflection, finished);
+        DrawRoom(room, {0.0f, 1.0f, 0.0f, state.waterOffset}, state, Side::Mirrored);
+    }
+    FrameBuffer::Unbind();
+    if (state.mode == 3 || finished) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawRoom(room, {0.0f, 0.0f, 0.0f, 0.0f}, state, Side::Direct);
+    }
+    if (finished)
+        DrawWater(water, state, milliseconds);
 }
 
 int RunBecquin()
@@ -175,6 +245,7 @@ int RunBecquin()
     skeleton::SetPerspective(45.0, width, height, 0.1, 100.0);
 
     const Room room{roomProgram, brickColor, brickRelief, roomMesh};
+    const Water water{waterProgram, refractionBuffer, reflectionBuffer, waterBump, waterQuad};
 
     fps.Reset();
     fps.Start();
@@ -185,54 +256,9 @@ int RunBecquin()
                 HandleKey(event.key.keysym.sym, state);
         }
         fps.Update();
-
-        const Uint32 dt = fps.GetFrameInterval();
-        if (state.swinging)
-            state.swingPhase += dt * 0.001f;
-        if (state.lightMoving)
-            state.lightPhase += dt * 0.0025f;
-
-        // The light sits at the room's origin, moved along the eye's x axis; OpenGL keeps it
-        // in eye space, so every later pass, the mirrored one too, sees it there.
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(4.0f * std::sin(state.lightPhase), -8.0f, -28.0f);
-        glRotatef(TiltDegrees(state.swingPhase), 1.0f, 0.0f, 0.0f);
-        sceneLight.SetPosition(0.0f, 0.0f, 0.0f, 1.0f);
-
-        if (state.mode == 1 || state.mode == 4) {
-            BeginPass(refractionBuffer, state.mode == 4);
-            DrawRoom(room, {0.0f, -1.0f, 0.0f, -state.waterOffset}, state, Side::Direct);
-        }
-        if (state.mode == 2 || state.mode == 4) {
-            BeginPass(reflectionBuffer, state.mode == 4);
-            DrawRoom(room, {0.0f, 1.0f, 0.0f, state.waterOffset}, state, Side::Mirrored);
-        }
-        FrameBuffer::Unbind();
-        if (state.mode == 3 || state.mode == 4) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawRoom(room, {0.0f, 0.0f, 0.0f, 0.0f}, state, Side::Direct);
-        }
-        if (state.mode == 4) {
-            // Depth-tested against the room just drawn, so walls in front hide the water.
-            waterProgram.SetUniform1f("Time", static_cast<float>(fps.GetNow()));
-            waterProgram.SetUniform1f("WaveLen", state.waveLen);
-            waterProgram.SetUniform1f("WaveHeight", state.waveHeight);
-            waterProgram.Use();
-            glActiveTexture(GL_TEXTURE0);
-            refractionBuffer.BindTex(0);
-            glActiveTexture(GL_TEXTURE1);
-            reflectionBuffer.BindTex(0);
-            glActiveTexture(GL_TEXTURE2);
-            waterBump.Bind();
-            LoadView(state.swingPhase, Side::Direct);
-            glPushMatrix();
-            glScalef(roomScale, roomScale, roomScale);
-            glTranslatef(0.0f, -state.waterOffset, 0.0f);
-            glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // lays the quad flat, its normal up
-            waterQuad.DrawElements(0);
-            glPopMatrix();
-        }
+        Animate(state, fps.GetFrameInterval());
+        PlaceLight(sceneLight, state);
+        RenderFrame(room, water, state, static_cast<float>(fps.GetNow()));
         SDL_GL_SwapBuffers();
     }
     return 0;
