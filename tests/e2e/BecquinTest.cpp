@@ -249,6 +249,15 @@ TEST(Becquin, AnimatesByFrameTime)
     EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine).matches);
 }
 
+// With the light and the view still, only the water's waves change from frame to frame.
+TEST(Becquin, WaterMovesWithTime)
+{
+    const Script still = {At(0, "key space")};
+    EXPECT_FALSE(CompareImages(Shoot(still, 12), Shoot(still, 30)).matches);
+    const Script stillRoom = still + Script{At(0, "key 3")};
+    EXPECT_TRUE(CompareImages(Shoot(stillRoom, 12), Shoot(stillRoom, 30)).matches);
+}
+
 // --- start-up failures -----------------------------------------------------------------------
 
 struct MissingFile {
