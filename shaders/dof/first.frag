@@ -18,6 +18,14 @@ const float reliefDepth = 0.03;  // in texture coordinates
 const float shininess = 32.0;
 const float specularStrength = 0.35;
 
+// The light has no constant attenuation, so it overexposes what passes close to it: above 0.8
+// each channel rolls off smoothly towards 1 instead of clipping.
+vec3 Shoulder(vec3 colour)
+{
+    vec3 over = max(colour - 0.8, 0.0);
+    return min(colour, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
 float BlurAmount(float depth)
 {
     float fromFocus = abs(depth - focalDistance);
@@ -62,5 +70,5 @@ void main()
     vec3 lit = albedo * (gl_LightModel.ambient.rgb + gl_LightSource[0].diffuse.rgb * diffuse * attenuation)
              + gl_LightSource[0].specular.rgb * specular * specularStrength * attenuation;
 
-    gl_FragColor = vec4(lit, BlurAmount(-eyePosition.z));
+    gl_FragColor = vec4(Shoulder(lit), BlurAmount(-eyePosition.z));
 }
