@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs to build, test and run its programs.
+# Installs the Debian packages the project needs to build, test and run its programs, and any
+# further packages named as arguments (the data makers pass theirs).
 # Idempotent: prints nothing when everything is already there.
 set -euo pipefail
 
@@ -14,9 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
-  # source of the light probe (tools/make_probe)
-  blender-data
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

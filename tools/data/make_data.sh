@@ -1,32 +1,16 @@
 #!/usr/bin/env bash
-# Remakes every model, texture and font under data/ from Debian's packages:
-# CGAL's CC0 sample meshes, the Blankenburg font, and procedural textures.
+# Remakes every data file under data/ from Debian's packages: the models from CGAL's CC0
+# sample meshes, the procedural textures, the Blankenburg font, and the light probe from
+# Blender's CC0 forest HDRI (through the project's own make_probe tool).
 # Usage: tools/data/make_data.sh [OUTPUT_DIR]   (default: the repository's data/)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 output=${1:-"$here/../../data"}
 
-packages=(python3-numpy python3-pil libcgal-demo fonts-blankenburg)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  echo "Installing: ${missing[*]}"
-  log=$(mktemp)
-  if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-          --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    exit 1
-  fi
-  rm -f "$log"
-fi
+# What only remaking the data needs: Python with numpy and Pillow, the CGAL meshes, the font,
+# and Blender's world HDRIs for the light probe.
+"$here/../setup.sh" python3-numpy python3-pil libcgal-demo fonts-blankenburg blender-data
 
 meshes=$(mktemp -d)
 trap 'rm -rf "$meshes"' EXIT
@@ -37,3 +21,9 @@ mkdir -p "$output"
 echo "Writing $(cd "$output" && pwd)"
 /usr/bin/python3 "$here/make_data.py" "$meshes/data/meshes" \
   /usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf "$output"
+
+# The light probe goes through the framework's own OpenEXR reading and Radiance writer.
+"$here/../build.sh" --target make_probe >/dev/null
+mkdir -p "$output/probes"
+"${BUILD_DIR:-$here/../../build}/bin/make_probe" \
+  /usr/share/blender/datafiles/studiolights/world/forest.exr "$output/probes/velmora_probe.hdr"
