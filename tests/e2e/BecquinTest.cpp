@@ -169,19 +169,19 @@ const KeyCase keyCases[] = {
     {"OtherKeys", {At(5, "key tab"), At(6, "key a"), At(7, "key 4"), At(8, "key f1")}, false},
 };
 
-class BecquinKeys : public testing::TestWithParam<KeyCase> {
-protected:
-    static void SetUpTestSuite() { defaultFrame = new Image(Shoot({})); }
-    static void TearDownTestSuite() { delete defaultFrame; }
-    static Image* defaultFrame;
-};
+// Taken by the first test that needs it, so that a failed run fails that test.
+const Image& DefaultFrame()
+{
+    static const Image frame = Shoot({});
+    return frame;
+}
 
-Image* BecquinKeys::defaultFrame = nullptr;
+class BecquinKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(BecquinKeys, ChangePictureAsTheySay)
 {
     const KeyCase& key = GetParam();
-    Comparison comparison = CompareImages(Shoot(key.script), *defaultFrame);
+    Comparison comparison = CompareImages(Shoot(key.script), DefaultFrame());
     EXPECT_EQ(comparison.matches, !key.changesPicture) << comparison.message;
 }
 
