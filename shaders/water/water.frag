@@ -51,9 +51,8 @@ void main()
     vec3 view = normalize(-eyePosition);
 
     vec2 screen = clipPosition.xy / clipPosition.w * 0.5 + 0.5;
-    vec2 shift = slope;
-    vec3 refraction = Lookup(Tex0, screen, shift * refractionShift);
-    vec3 reflection = Lookup(Tex1, screen, shift * reflectionShift);
+    vec3 refraction = Lookup(Tex0, screen, slope * refractionShift);
+    vec3 reflection = Lookup(Tex1, screen, slope * reflectionShift);
 
     // Schlick's approximation with a gentler power than 5: at this camera's steep look down
     // the fifth power would leave the reflection at a few percent, too faint to read.
