@@ -1,5 +1,6 @@
 // MeshLoader::Load in a real context: the lines it prints, and what the buffer it fills holds
 // afterwards, read back from the buffer objects that Bind puts in place.
+#include "CapturedOutput.h"
 #include "GLContext.h"
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
@@ -8,7 +9,6 @@
 
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,8 +38,7 @@ private:
 // Each test writes its files into its own folder, since ctest runs tests side by side.
 std::string TestFolder()
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("gl/mesh_loader/") + test->name();
+    return "gl/mesh_loader/" + scratch_files::TestFolder();
 }
 
 std::string WriteFixture(const std::string& name, const std::string& text)
@@ -176,9 +175,8 @@ TEST_F(MeshLoaderGL, TexturedMeshPrintsItsLinesAndFillsEveryStream)
     EXPECT_EQ(lines[1], "Vertices: 4");
     EXPECT_EQ(lines[2], "Properties: 8");
     EXPECT_EQ(lines[3], "Triangles: 2");
-    EXPECT_TRUE(std::regex_match(lines[4], std::regex("PLY loading: [0-9]+ms"))) << lines[4];
-    EXPECT_TRUE(std::regex_match(lines[5], std::regex("Tangents calculation: [0-9]+ms")))
-        << lines[5];
+    EXPECT_TRUE(IsTimingLine(lines[4], "PLY loading: ")) << lines[4];
+    EXPECT_TRUE(IsTimingLine(lines[5], "Tangents calculation: ")) << lines[5];
     ExpectIdle(loader);
 
     const Streams streams = Read(buffer);

@@ -1,3 +1,4 @@
+#include "CapturedOutput.h"
 #include "GLContext.h"
 #include "Text.h"
 
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -105,8 +105,11 @@ TEST_F(TextTest, BuildsFromTheFontAt24PointsAndReportsTheTime)
     testing::internal::CaptureStdout();
     Text text(FontFile(), 24);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(output, std::regex("Loading " + FontFile() +
-                                                    "\nCharacter textures creation: [0-9]+ms\n")))
+    const std::string loading = "Loading " + FontFile() + "\n";
+    ASSERT_EQ(output.compare(0, loading.size(), loading), 0) << output;
+    ASSERT_EQ(output.back(), '\n') << output;
+    EXPECT_TRUE(IsTimingLine(output.substr(loading.size(), output.size() - loading.size() - 1),
+                             "Character textures creation: "))
         << output;
     EXPECT_GT(text.GetLineSkip(), 20);
     EXPECT_GT(text.GetGlyphWidth('W'), text.GetGlyphWidth('i'));

@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "ScratchFiles.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -43,13 +45,7 @@ static std::string Quote(const std::string& text)
 
 ProgramRun::ProgramRun(const std::string& program) : program(program)
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : program;
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    folder = std::string(DEMOS_TEST_OUTPUT) + "/e2e/" + name;
+    folder = std::string(DEMOS_TEST_OUTPUT) + "/e2e/" + scratch_files::TestFolder();
     fs::remove_all(folder);
     fs::create_directories(folder);
 }

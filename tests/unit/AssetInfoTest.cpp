@@ -19,13 +19,7 @@ struct ToolResult {
 
 std::string Folder()
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    return "assetinfo/" + name;
+    return "assetinfo/" + scratch_files::TestFolder();
 }
 
 ToolResult RunAssetInfo(const std::string& arguments)

@@ -1,4 +1,5 @@
 // The PLY parse and the tangent frames, without OpenGL: LoadPly, then the loader's arrays.
+#include "CapturedOutput.h"
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
 
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-class CoutCapture {
-public:
-    CoutCapture() : previous(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
-    std::string Text() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
 
 const char* const propertyNames[] = {"x", "y", "z", "nx", "ny", "nz", "s", "t", "red", "green"};
 
@@ -68,7 +58,7 @@ std::string WriteMesh(const std::string& name, const std::string& text)
 // Parses quietly; the progress lines are checked on their own.
 void Parse(MeshLoader& loader, const std::string& path)
 {
-    CoutCapture quiet;
+    CapturedOutput quiet;
     loader.LoadPly(path.c_str());
 }
 
@@ -100,9 +90,9 @@ TEST(MeshLoaderParse, PrintsCountsInOrder)
 {
     MeshLoader loader;
     const std::string path = WriteMesh("counts", Ply(3, 8, 1, texturedTriangle));
-    CoutCapture output;
+    CapturedOutput output;
     loader.LoadPly(path.c_str());
-    EXPECT_EQ(output.Text(), "Vertices: 3\nProperties: 8\nTriangles: 1\n");
+    EXPECT_EQ(output.Take(), "Vertices: 3\nProperties: 8\nTriangles: 1\n");
 }
 
 // What the property count decides: which streams exist and which values of a line are read.
@@ -167,9 +157,9 @@ TEST(MeshLoaderParse, HeaderLinesBeforeEachElementAreSkipped)
         "element face 1\nproperty list uchar int vertex_indices\ncomment late\nend_header\n"
         "0 0 0\n1 0 0\n0 1 0\n3 2 1 0";  // no line end after the last face
     MeshLoader loader;
-    CoutCapture output;
+    CapturedOutput output;
     loader.LoadPly(WriteMesh("skipped", text).c_str());
-    EXPECT_EQ(output.Text(), "Vertices: 3\nProperties: 3\nTriangles: 1\n");
+    EXPECT_EQ(output.Take(), "Vertices: 3\nProperties: 3\nTriangles: 1\n");
     EXPECT_EQ(std::vector<GLuint>(loader.GetIndices(), loader.GetIndices() + 3),
               (std::vector<GLuint>{2, 1, 0}));
 }

@@ -1,5 +1,6 @@
 // Timer and FpsCounter against a tick counter the tests set, so intervals, reports and rates are
 // checked exactly and nothing sleeps.
+#include "CapturedOutput.h"
 #include "FakeTicks.h"
 #include "FpsCounter.h"
 #include "Timer.h"
@@ -11,18 +12,6 @@
 #include <string>
 
 namespace {
-
-// Collects what std::cout receives while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : previous(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
-    std::string Text() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
 
 TEST(Timer, MeasuresRunsAndSumsThemUntilReset)
 {
@@ -103,12 +92,12 @@ TEST(Timer, ResetAndConstructionReadNoTicks)
 // Runs frames of the given length; returns what the counter printed.
 std::string RunFrames(FpsCounter& counter, int frames, Uint32 frameMs)
 {
-    CoutCapture output;
+    CapturedOutput output;
     for (int i = 0; i < frames; ++i) {
         fake_ticks::Advance(frameMs);
         counter.Update();
     }
-    return output.Text();
+    return output.Take();
 }
 
 TEST(FpsCounter, FrameIntervalIsTheTimeSinceThePreviousUpdate)
@@ -136,9 +125,9 @@ TEST(FpsCounter, StartUpTimeDoesNotCount)
     fake_ticks::Advance(10);
     std::string printed;
     {
-        CoutCapture output;
+        CapturedOutput output;
         counter.Update();
-        printed = output.Text();
+        printed = output.Take();
     }
     EXPECT_EQ(counter.GetFrameInterval(), 10u);
     EXPECT_EQ(printed, "");
