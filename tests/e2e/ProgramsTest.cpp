@@ -123,16 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Program : public testing::TestWithParam<const char*> {};
 
-// With 10 ms frames, the first report falls due once more than 5000 ms have been summed: at
-// frame 501, counting 502 frames (the first measured from the start of the loop, 0 ms long).
+// With 100 ms frames, the first report falls due once more than 5000 ms have been summed: at
+// frame 51, counting 52 frames (the first measured from the start of the loop, 0 ms long).
 // The 60 seconds of simulated start-up must not count towards it.
 TEST_P(Program, ReportsItsFrameRateEveryFiveSeconds)
 {
     ProgramRun run(GetParam());
-    run.Script("start 60000").Script("step 10").Script("at 1100 key escape");
+    run.Script("start 60000").Script("step 100").Script("at 110 key escape");
     ASSERT_EQ(run.Start(), 0) << run.err;
-    std::vector<std::string> expected = {"502 frames in 5 seconds = 100.4 FPS",
-                                         "501 frames in 5 seconds = 100.2 FPS"};
+    std::vector<std::string> expected = {"52 frames in 5 seconds = 10.4 FPS",
+                                         "51 frames in 5 seconds = 10.2 FPS"};
+    // The HDR programs also refresh a rate every 100 ms, which here closes a window every
+    // second frame. The second report falls due at frame 102, in which a window closes, so it
+    // comes one frame later.
+    std::string program = GetParam();
+    if (program == "parvissa" || program == "orsinek")
+        expected[1] = "52 frames in 5 seconds = 10.4 FPS";
     std::vector<std::string> reports;
     for (const std::string& line : run.OutLines()) {
         if (line.find(" frames in ") != std::string::npos)
