@@ -247,8 +247,75 @@ def rotation(axis, degrees):
     }[axis]
 
 
+def cache_friendly(mesh, cache_size=16):
+    """The same mesh with its triangles in an order that reuses recently shaded vertices
+    (Sander, Nehab and Barczak's "Tipsify" ordering), and its vertices renumbered in order of
+    first use. Subdivision leaves the triangles in an order that shades each vertex several
+    times over; this brings it down to well under one vertex per triangle."""
+    triangles = mesh.triangles.tolist()
+    vertex_count = len(mesh.positions)
+    adjacent = [[] for _ in range(vertex_count)]
+    for t, corners in enumerate(triangles):
+        for v in corners:
+            adjacent[v].append(t)
+    live = [len(a) for a in adjacent]
+    cache_time = [0] * vertex_count
+    emitted = [False] * len(triangles)
+    dead_ends = []
+    order = []
+    time = cache_size + 1
+    cursor = 0
+    fan = 0
+    while fan >= 0:
+        candidates = []
+        for t in adjacent[fan]:
+            if emitted[t]:
+                continue
+            emitted[t] = True
+            order.append(t)
+            for v in triangles[t]:
+                dead_ends.append(v)
+                candidates.append(v)
+                live[v] -= 1
+                if time - cache_time[v] > cache_size:
+                    cache_time[v] = time
+                    time += 1
+        # The next fan: the candidate that stays in the cache longest while it still has
+        # triangles to give, else the newest dead end, else the next vertex in input order.
+        fan, best = -1, -1
+        for v in candidates:
+            if live[v] > 0:
+                priority = 0
+                if time - cache_time[v] + 2 * live[v] <= cache_size:
+                    priority = time - cache_time[v]
+                if priority > best:
+                    fan, best = v, priority
+        while fan < 0 and dead_ends:
+            v = dead_ends.pop()
+            if live[v] > 0:
+                fan = v
+        while fan < 0 and cursor < vertex_count:
+            if live[cursor] > 0:
+                fan = cursor
+            cursor += 1
+    reordered = mesh.triangles[np.array(order, dtype=np.int64)]
+    first_use = np.full(vertex_count, -1, dtype=np.int64)
+    next_number = 0
+    for v in reordered.reshape(-1).tolist():
+        if first_use[v] < 0:
+            first_use[v] = next_number
+            next_number += 1
+    unused = np.nonzero(first_use < 0)[0]
+    first_use[unused] = np.arange(next_number, next_number + len(unused))
+    by_number = np.argsort(first_use)
+    return Mesh(mesh.positions[by_number], first_use[reordered], mesh.normals[by_number],
+                mesh.tex_coords[by_number])
+
+
 def write_ply(path, mesh):
-    """ASCII PLY with x y z nx ny nz s t per vertex and triangles only."""
+    """ASCII PLY with x y z nx ny nz s t per vertex and triangles only, in a vertex-cache
+    friendly order."""
+    mesh = cache_friendly(mesh)
     lines = ["ply", "format ascii 1.0",
              f"element vertex {len(mesh.positions)}",
              "property float x", "property float y", "property float z",
