@@ -249,12 +249,8 @@ int RunBecquin()
 
     fps.Reset();
     fps.Start();
-    SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event)) {
-            if (!skeleton::HandleCommonEvent(event, quit, screen) && event.type == SDL_KEYDOWN)
-                HandleKey(event.key.keysym.sym, state);
-        }
+        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, state); });
         fps.Update();
         Animate(state, fps.GetFrameInterval());
         PlaceLight(sceneLight, state);

@@ -148,12 +148,8 @@ int RunKestalin()
 
     fps.Reset();
     fps.Start();
-    SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event)) {
-            if (!skeleton::HandleCommonEvent(event, quit, screen) && event.type == SDL_KEYDOWN)
-                HandleKey(event.key.keysym.sym, state);
-        }
+        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, state); });
         fps.Update();
         Animate(state, static_cast<float>(fps.GetFrameInterval()));
 

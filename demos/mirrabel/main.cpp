@@ -23,10 +23,8 @@ static int RunMirrabel()
 
     fps.Reset();
     fps.Start();
-    SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event))
-            skeleton::HandleCommonEvent(event, quit, screen, skeleton::FullScreenToggle::VideoMode);
+        skeleton::DrainEvents(quit, screen, skeleton::FullScreenToggle::VideoMode);
         fps.Update();
 
         skeleton::SetPerspective(45.0, width, height, 0.1, 60.0);

@@ -138,12 +138,8 @@ static int RunNuvaro()
 
     fps.Reset();
     fps.Start();
-    SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event)) {
-            if (!skeleton::HandleCommonEvent(event, quit, screen) && event.type == SDL_KEYDOWN)
-                HandleKey(event.key.keysym.sym, settings);
-        }
+        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, settings); });
         fps.Update();
 
         const float frameTime = static_cast<float>(fps.GetFrameInterval());

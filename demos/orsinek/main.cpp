@@ -26,10 +26,8 @@ static int RunOrsinek()
 
     fps.Reset();
     fps.Start();
-    SDL_Event event;
     while (!quit) {
-        while (SDL_PollEvent(&event))
-            skeleton::HandleCommonEvent(event, quit, screen);
+        skeleton::DrainEvents(quit, screen);
         fps.Update();
 
         // Every pass is full-screen.

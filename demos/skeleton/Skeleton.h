@@ -39,6 +39,26 @@ enum class FullScreenToggle {
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle = FullScreenToggle::WindowManager);
 
+// Drains the event queue to its end, also after a quit request: the shared events go to
+// HandleCommonEvent, every other key press to onKey(SDLKey), the program's own keys.
+template <typename OnKey>
+void DrainEvents(bool& quit, SDL_Surface*& screen, OnKey onKey,
+                 FullScreenToggle toggle = FullScreenToggle::WindowManager)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!HandleCommonEvent(event, quit, screen, toggle) && event.type == SDL_KEYDOWN)
+            onKey(event.key.keysym.sym);
+    }
+}
+
+// For a program without keys of its own.
+inline void DrainEvents(bool& quit, SDL_Surface*& screen,
+                        FullScreenToggle toggle = FullScreenToggle::WindowManager)
+{
+    DrainEvents(quit, screen, [](SDLKey) {}, toggle);
+}
+
 // Positions (-1,-1,0)..(1,1,0), texture coordinates (0,0)..(1,1), two counter-clockwise
 // triangles; with normals, each vertex also gets (0,0,-1).
 void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals = false);
