@@ -1,6 +1,7 @@
 // The six programs seen from outside: what they ask SDL for at start-up, how they quit, what
 // they print, and how they fail to start.
 #include "ProgramRun.h"
+#include "ReferenceImage.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -192,5 +193,28 @@ INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+}  // namespace
+
+namespace {
+
+// A key queued behind the window's close request is still handled in that last drain, and
+// the frame is still drawn: here nuvaro's outline key, whose effect shows in the last frame.
+TEST(LastDrain, HandlesKeysQueuedAfterTheQuitRequest)
+{
+    auto lastFrame = [](const std::vector<std::string>& lines) {
+        ProgramRun run("nuvaro");
+        for (const std::string& line : lines)
+            run.Script(line);
+        run.CaptureAt(3);
+        EXPECT_EQ(run.Start(), 0) << run.err;
+        return run.Captured(3);
+    };
+    Image closedWithKey = lastFrame({"at 3 quit", "at 3 key e"});
+    Image keyThenLater = lastFrame({"at 3 key e", "at 4 quit"});
+    Image closedAlone = lastFrame({"at 3 quit"});
+    EXPECT_TRUE(CompareImages(closedWithKey, keyThenLater).matches);
+    EXPECT_FALSE(CompareImages(closedWithKey, closedAlone).matches);
+}
 
 }  // namespace
