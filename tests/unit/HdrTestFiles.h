@@ -2,6 +2,8 @@
 
 // Byte-level helpers shared by the codec and HdrFile tests.
 
+#include "ScratchFiles.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +26,11 @@ inline Bytes Concat(Bytes first, const Bytes& second)
 }
 
 // A scratch folder of the build tree for files the tests write.
+// In a folder of the running test alone: ctest runs the tests as parallel processes.
 inline std::string OutputPath(const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::path(DEMOS_TEST_OUTPUT) / "hdr";
+    const std::filesystem::path folder =
+        std::filesystem::path(DEMOS_TEST_OUTPUT) / "hdr" / scratch_files::TestFolder();
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }

@@ -46,13 +46,7 @@ std::string Ply(Count vertexCount, int propertyCount, Count faceCount,
 // In a folder of the current test's own, since ctest runs tests side by side.
 std::string WriteMesh(const std::string& name, const std::string& text)
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : folder) {
-        if (c == '/')
-            c = '_';
-    }
-    return scratch_files::Write("mesh/" + folder + "/" + name + ".ply", text);
+    return scratch_files::Write("mesh/" + scratch_files::TestFolder() + "/" + name + ".ply", text);
 }
 
 // Parses quietly; the progress lines are checked on their own.
