@@ -46,9 +46,7 @@ Image Shoot(const Script& script, unsigned frame = shotFrame, const std::string&
     }
     for (const std::string& line : script)
         run.Script(line);
-    run.CaptureAt(frame).Script(At(frame + 1, "quit"));
-    EXPECT_EQ(run.Start(), 0) << run.err;
-    return run.Captured(frame);
+    return run.RunToFrame(frame);
 }
 
 // Pixels brighter than the clear colour: how much of the room a clipped pass shows.

@@ -43,12 +43,6 @@ Box HeadBox(int i)
             static_cast<int>(column + halfWidth), static_cast<int>(row + halfHeight)};
 }
 
-double Luminance(const Image& image, int x, int y)
-{
-    const uint8_t* p = image.At(x, y);
-    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-}
-
 // Mean size of the brightness Laplacian: high where fine detail is in focus, low where it is
 // blurred, and blind to the smooth slopes of the shading.
 double Sharpness(const Image& image, const Box& box)
@@ -83,20 +77,6 @@ bool RegionEqual(const Image& a, const Image& b, const Box& box)
     return true;
 }
 
-bool Same(const Image& a, const Image& b)
-{
-    return CompareImages(a, b).matches;
-}
-
-// Script lines pressing a key once in each of the frames first .. first + count - 1.
-std::vector<std::string> Presses(const std::string& key, unsigned first, unsigned count)
-{
-    std::vector<std::string> lines;
-    for (unsigned frame = first; frame < first + count; ++frame)
-        lines.push_back("at " + std::to_string(frame) + " key " + key);
-    return lines;
-}
-
 struct Step {
     unsigned frame;  // the key's first press
     std::string key;
@@ -111,7 +91,7 @@ ProgramRun RunKestalin(const std::vector<Step>& steps, const std::vector<unsigne
     ProgramRun run("kestalin");
     run.Script("step 10");
     for (const Step& step : steps) {
-        for (const std::string& line : Presses(step.key, step.frame, step.presses))
+        for (const std::string& line : KeyPressesInFrames(step.key, step.frame, step.presses))
             run.Script(line);
     }
     for (const std::string& line : extraScript)
@@ -186,21 +166,21 @@ TEST(KestalinFocus, KeypadStepsHalfUnitsAndResetsToTheDefaults)
                                  {"at 5 hold kp9", "at 12 release kp9"});
     const Image start = run.Captured(1);
 
-    EXPECT_TRUE(Same(run.Captured(12), run.Captured(2))) << "keypad 9 from key 1 to key 2's focus";
-    EXPECT_TRUE(Same(run.Captured(25), run.Captured(14))) << "keypad 7 from key 5 to key 4's focus";
-    EXPECT_FALSE(Same(run.Captured(25), start));
-    EXPECT_TRUE(Same(run.Captured(26), start)) << "keypad 8 restores the focal distance";
+    EXPECT_TRUE(SamePicture(run.Captured(12), run.Captured(2))) << "keypad 9 from key 1 to key 2's focus";
+    EXPECT_TRUE(SamePicture(run.Captured(25), run.Captured(14))) << "keypad 7 from key 5 to key 4's focus";
+    EXPECT_FALSE(SamePicture(run.Captured(25), start));
+    EXPECT_TRUE(SamePicture(run.Captured(26), start)) << "keypad 8 restores the focal distance";
 
     // A wider range brings the neighbours of the focused head (head 1) into focus.
     const Image wide = run.Captured(38);
     EXPECT_GT(HeadSharpness(wide, 0), 1.3 * HeadSharpness(start, 0));
     EXPECT_GT(HeadSharpness(wide, 2), 1.3 * HeadSharpness(start, 2));
-    EXPECT_TRUE(Same(run.Captured(39), start)) << "keypad 5 restores the focal range";
+    EXPECT_TRUE(SamePicture(run.Captured(39), start)) << "keypad 5 restores the focal range";
 
     // A range stepped down to 0 leaves nothing in focus, not even the focused head.
     EXPECT_LT(HeadSharpness(run.Captured(47), 1), 0.7 * HeadSharpness(start, 1));
 
-    EXPECT_TRUE(Same(run.Captured(50), start)) << "keypad 0 restores distance and range";
+    EXPECT_TRUE(SamePicture(run.Captured(50), start)) << "keypad 0 restores distance and range";
 }
 
 // Spinning from the start, 10 ms a frame: frame n shows spin angle n degrees.
@@ -208,11 +188,11 @@ TEST(KestalinFocus, KeypadZeroRestartsTheSpinAndLeavesTheToggles)
 {
     const std::vector<Step> steps = {{0, "l", 1}, {5, "3", 1}, {6, "kp4", 2}, {20, "kp0", 1}};
     ProgramRun run = RunKestalin(steps, {1, 19, 20, 30});
-    EXPECT_FALSE(Same(run.Captured(19), run.Captured(1)));
+    EXPECT_FALSE(SamePicture(run.Captured(19), run.Captured(1)));
     // Reset in frame 20, then advanced by that frame's 10 ms: the picture of frame 1.
-    EXPECT_TRUE(Same(run.Captured(20), run.Captured(1)));
+    EXPECT_TRUE(SamePicture(run.Captured(20), run.Captured(1)));
     // Still spinning.
-    EXPECT_FALSE(Same(run.Captured(30), run.Captured(20)));
+    EXPECT_FALSE(SamePicture(run.Captured(30), run.Captured(20)));
 }
 
 TEST(KestalinToggles, EachAnimationMovesWhatItShouldAndStopsWhenToggledOff)
@@ -226,9 +206,9 @@ TEST(KestalinToggles, EachAnimationMovesWhatItShouldAndStopsWhenToggledOff)
     };
     ProgramRun run = RunKestalin(StillSceneAnd(steps), {2, 3, 5, 6, 8, 9, 11, 12, 17, 18, 20, 21});
 
-    EXPECT_TRUE(Same(run.Captured(3), run.Captured(2))) << "all animations off";
-    EXPECT_TRUE(Same(run.Captured(9), run.Captured(8))) << "swing toggled off again";
-    EXPECT_TRUE(Same(run.Captured(21), run.Captured(20))) << "light toggled off again";
+    EXPECT_TRUE(SamePicture(run.Captured(3), run.Captured(2))) << "all animations off";
+    EXPECT_TRUE(SamePicture(run.Captured(9), run.Captured(8))) << "swing toggled off again";
+    EXPECT_TRUE(SamePicture(run.Captured(21), run.Captured(20))) << "light toggled off again";
 
     // The swing turns the whole room.
     EXPECT_FALSE(RegionEqual(run.Captured(6), run.Captured(5), roomOnly));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,23 +26,12 @@ Keys Join(Keys first, const Keys& second)
     return first;
 }
 
-// Script lines pressing the key once in each of count frames from the first one on.
-Keys PressInFrames(const std::string& key, unsigned first, unsigned count)
-{
-    Keys lines;
-    for (unsigned frame = first; frame < first + count; ++frame)
-        lines.push_back("at " + std::to_string(frame) + " key " + key);
-    return lines;
-}
-
 // Runs nuvaro with the script lines and returns the picture of the frame, after which the run ends.
 Image RunToFrame(ProgramRun& run, const Keys& script, unsigned frame)
 {
     for (const std::string& line : script)
         run.Script(line);
-    run.CaptureAt(frame).Script("at " + std::to_string(frame + 1) + " quit");
-    EXPECT_EQ(run.Start(), 0) << run.err;
-    return run.Captured(frame);
+    return run.RunToFrame(frame);
 }
 
 Image RunToFrame(const Keys& script, unsigned frame)
@@ -69,11 +59,6 @@ std::vector<Image> StillPictures(const std::vector<Keys>& moments)
     return pictures;
 }
 
-bool Same(const Image& a, const Image& b)
-{
-    return CompareImages(a, b).matches;
-}
-
 // Pixels where the outlined picture is clearly darker than the same picture without outline.
 long InkPixels(const Image& outlined, const Image& plain)
 {
@@ -85,12 +70,6 @@ long InkPixels(const Image& outlined, const Image& plain)
         count += darker > 3 * 24;
     }
     return count;
-}
-
-int Luminance(const Image& image, int x, int y)
-{
-    const uint8_t* p = image.At(x, y);
-    return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
 }
 
 // Mean luminance of the head's pixels (those off the grey background) in one half of the window.
@@ -125,7 +104,7 @@ const ReferenceCase referenceCases[] = {
     {"no_outline", {"at 0 key e"}, 40},
     {"untextured", {"at 0 key t"}, 40},
     {"head_turned", {"at 0 key r"}, 120},
-    {"thick_outline_low_threshold", Join(PressInFrames("kp9", 1, 10), PressInFrames("kp6", 11, 2)), 40},
+    {"thick_outline_low_threshold", Join(KeyPressesInFrames("kp9", 1, 10), KeyPressesInFrames("kp6", 11, 2)), 40},
 };
 
 class NuvaroReference : public testing::TestWithParam<ReferenceCase> {};
@@ -184,14 +163,14 @@ TEST(NuvaroKeys, TogglesChangeThePictureAndASecondPressRestoresIt)
 {
     std::vector<Image> pictures = StillPictures({{}, {"e"}, {"e"}, {"t"}, {"e"}, {"t"}, {"e"}, {}});
     const Image& start = pictures[0];
-    EXPECT_FALSE(Same(pictures[1], start)) << "e: the outline stays";
-    EXPECT_TRUE(Same(pictures[2], start)) << "e twice";
-    EXPECT_FALSE(Same(pictures[3], start)) << "t with the outline";
-    EXPECT_FALSE(Same(pictures[4], pictures[1])) << "t without the outline";
-    EXPECT_FALSE(Same(pictures[4], pictures[3]));
-    EXPECT_TRUE(Same(pictures[5], pictures[1])) << "t twice without the outline";
-    EXPECT_TRUE(Same(pictures[6], start)) << "back to the start";
-    EXPECT_TRUE(Same(pictures[7], start)) << "nothing moves with the light stopped and rotate off";
+    EXPECT_FALSE(SamePicture(pictures[1], start)) << "e: the outline stays";
+    EXPECT_TRUE(SamePicture(pictures[2], start)) << "e twice";
+    EXPECT_FALSE(SamePicture(pictures[3], start)) << "t with the outline";
+    EXPECT_FALSE(SamePicture(pictures[4], pictures[1])) << "t without the outline";
+    EXPECT_FALSE(SamePicture(pictures[4], pictures[3]));
+    EXPECT_TRUE(SamePicture(pictures[5], pictures[1])) << "t twice without the outline";
+    EXPECT_TRUE(SamePicture(pictures[6], start)) << "back to the start";
+    EXPECT_TRUE(SamePicture(pictures[7], start)) << "nothing moves with the light stopped and rotate off";
 }
 
 // Thickness widens the outline, threshold thins it (4 raises, 6 lowers); the middle keys of
@@ -221,7 +200,7 @@ TEST(NuvaroKeys, ThicknessAndThresholdStepAndReset)
     EXPECT_LT(InkPixels(pictures[7], plain), defaultInk * 19 / 20) << "kp4 raises the threshold";
     EXPECT_GT(InkPixels(pictures[9], plain), defaultInk * 21 / 20) << "kp6 lowers the threshold";
     for (int reset : {2, 4, 6, 8, 10})
-        EXPECT_TRUE(Same(pictures[reset], pictures[0])) << "moment " << reset;
+        EXPECT_TRUE(SamePicture(pictures[reset], pictures[0])) << "moment " << reset;
 }
 
 // Neither value is bounded: thickness 0 samples one point (no outline at all) and below 0 the
@@ -237,9 +216,9 @@ TEST(NuvaroKeys, ValuesStepToZeroAndBelowUnchanged)
         Repeat("kp6", 2),            // 5: threshold -0.1
     });
     const Image& plain = pictures[0];
-    EXPECT_TRUE(Same(pictures[2], plain)) << "thickness 0 leaves no outline";
+    EXPECT_TRUE(SamePicture(pictures[2], plain)) << "thickness 0 leaves no outline";
     EXPECT_GT(InkPixels(pictures[3], plain), 1000) << "a negative thickness still outlines";
-    EXPECT_EQ(Luminance(pictures[4], 0, 0), 64) << "threshold 0 leaves the background";
+    EXPECT_EQ(std::lround(Luminance(pictures[4], 0, 0)), 64) << "threshold 0 leaves the background";
     EXPECT_LT(Luminance(pictures[5], 0, 0), 60) << "a negative threshold inks the background";
 }
 
@@ -251,8 +230,8 @@ TEST(NuvaroKeys, StepsWithTheOutlineOffTakeEffectWhenItReturns)
         Join({"kp8", "e"}, Repeat("kp9", 5)),  // 1: the same steps, outline off
         {"e"},                                // 2: outline back
     });
-    EXPECT_FALSE(Same(pictures[1], pictures[0]));
-    EXPECT_TRUE(Same(pictures[2], pictures[0]));
+    EXPECT_FALSE(SamePicture(pictures[1], pictures[0]));
+    EXPECT_TRUE(SamePicture(pictures[2], pictures[0]));
 }
 
 // kp0 turns the outline back on, restores both values and both angles, and leaves texturing
@@ -263,7 +242,7 @@ TEST(NuvaroKeys, KeypadZeroRestoresOutlineValuesAndAngles)
     Image expected = RunToFrame({"at 0 key l", "at 0 key t"}, 5);
 
     Keys script = Join({"at 1 key t", "at 1 key r", "at 2 key e"},
-                       Join(PressInFrames("kp9", 3, 5), PressInFrames("kp6", 3, 5)));
+                       Join(KeyPressesInFrames("kp9", 3, 5), KeyPressesInFrames("kp6", 3, 5)));
     // Stop both animations in the frame of the reset, so nothing moves after it.
     for (const char* key : {"r", "l", "kp0"})
         script.push_back(std::string("at 60 key ") + key);
@@ -280,8 +259,8 @@ TEST(NuvaroKeys, KeypadZeroLeavesTheAnimationsRunning)
     run.Script("at 0 key l").Script("at 0 key r").Script("at 30 key kp0").CaptureAt(30).CaptureAt(40);
     run.Script("at 41 key r").Script("at 41 key l").Script("at 50 key kp0").CaptureAt(50);
     Image lightMoved = RunToFrame(run, {}, 60);
-    EXPECT_FALSE(Same(run.Captured(30), run.Captured(40))) << "rotate was switched off";
-    EXPECT_FALSE(Same(run.Captured(50), lightMoved)) << "lightRotate was switched off";
+    EXPECT_FALSE(SamePicture(run.Captured(30), run.Captured(40))) << "rotate was switched off";
+    EXPECT_FALSE(SamePicture(run.Captured(50), lightMoved)) << "lightRotate was switched off";
 }
 
 // Both angles grow by their rate times the frame time: the same simulated second gives the
@@ -293,7 +272,7 @@ TEST(NuvaroAnimation, AdvancesByFrameTime)
     Image start = RunToFrame({"step 10", "at 0 key r"}, 0);
     Comparison comparison = CompareImages(slow, fast);
     EXPECT_TRUE(comparison.matches) << comparison.message;
-    EXPECT_FALSE(Same(fast, start)) << "nothing moved in a second";
+    EXPECT_FALSE(SamePicture(fast, start)) << "nothing moved in a second";
 }
 
 // The light swings from the right of the head (x = 2 sin 0.8) to its left (x = 2 sin 4.0), and

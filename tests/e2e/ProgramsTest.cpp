@@ -213,8 +213,8 @@ TEST(LastDrain, HandlesKeysQueuedAfterTheQuitRequest)
     Image closedWithKey = lastFrame({"at 3 quit", "at 3 key e"});
     Image keyThenLater = lastFrame({"at 3 key e", "at 4 quit"});
     Image closedAlone = lastFrame({"at 3 quit"});
-    EXPECT_TRUE(CompareImages(closedWithKey, keyThenLater).matches);
-    EXPECT_FALSE(CompareImages(closedWithKey, closedAlone).matches);
+    EXPECT_TRUE(SamePicture(closedWithKey, keyThenLater));
+    EXPECT_FALSE(SamePicture(closedWithKey, closedAlone));
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ int ProgramRun::Start()
     return status;
 }
 
+Image ProgramRun::RunToFrame(unsigned frame)
+{
+    CaptureAt(frame).Script("at " + std::to_string(frame + 1) + " quit");
+    EXPECT_EQ(Start(), 0) << err;
+    return Captured(frame);
+}
+
+std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count)
+{
+    std::vector<std::string> lines;
+    for (unsigned frame = first; frame < first + count; ++frame)
+        lines.push_back("at " + std::to_string(frame) + " key " + key);
+    return lines;
+}
+
 std::vector<std::string> ProgramRun::OutLines() const
 {
     return SplitLines(out);

@@ -29,6 +29,9 @@ public:
 
     // Runs the program to its end; returns its exit status as the shell sees it.
     int Start();
+    // Captures the frame, closes the window in the next one, runs the program (expecting a
+    // normal quit) and returns the frame's picture.
+    Image RunToFrame(unsigned frame);
 
     int status = -1;
     std::string out;  // standard output
@@ -50,6 +53,9 @@ private:
     bool display = true;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
+
+// Script lines pressing the key once in each of count frames from the first one on.
+std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
 
 std::string ReadFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);

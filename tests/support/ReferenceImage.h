@@ -31,3 +31,16 @@ Comparison CompareWithReference(const Image& actual, const std::string& name,
 
 // The same measure between two frames, for tests that compare frames with each other.
 Comparison CompareImages(const Image& actual, const Image& expected, ReferenceTolerance tolerance = {});
+
+// Whether two frames match within the default tolerance.
+inline bool SamePicture(const Image& a, const Image& b)
+{
+    return CompareImages(a, b).matches;
+}
+
+// The perceived brightness of a pixel, 0 to 255 (Rec. 601 weights).
+inline double Luminance(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.At(x, y);
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+}
