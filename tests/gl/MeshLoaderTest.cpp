@@ -2,6 +2,7 @@
 // afterwards, read back from the buffer objects that Bind puts in place.
 #include "CapturedOutput.h"
 #include "GLContext.h"
+#include "LoaderChecks.h"
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
 #include "ShaderProgram.h"
@@ -145,17 +146,6 @@ protected:
 
     std::unique_ptr<ShaderProgram> program;
 };
-
-void ExpectIdle(const MeshLoader& loader)
-{
-    EXPECT_EQ(loader.GetNumVertices(), 0);
-    EXPECT_EQ(loader.GetNumTriangles(), 0);
-    EXPECT_EQ(loader.GetVertices(), nullptr);
-    EXPECT_EQ(loader.GetNormals(), nullptr);
-    EXPECT_EQ(loader.GetTexCoords(), nullptr);
-    EXPECT_EQ(loader.GetTangents(), nullptr);
-    EXPECT_EQ(loader.GetIndices(), nullptr);
-}
 
 TEST_F(MeshLoaderGL, TexturedMeshPrintsItsLinesAndFillsEveryStream)
 {

@@ -1,5 +1,6 @@
 // The PLY parse and the tangent frames, without OpenGL: LoadPly, then the loader's arrays.
 #include "CapturedOutput.h"
+#include "LoaderChecks.h"
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
 
@@ -54,17 +55,6 @@ void Parse(MeshLoader& loader, const std::string& path)
 {
     CapturedOutput quiet;
     loader.LoadPly(path.c_str());
-}
-
-void ExpectIdle(const MeshLoader& loader)
-{
-    EXPECT_EQ(loader.GetNumVertices(), 0);
-    EXPECT_EQ(loader.GetNumTriangles(), 0);
-    EXPECT_EQ(loader.GetVertices(), nullptr);
-    EXPECT_EQ(loader.GetNormals(), nullptr);
-    EXPECT_EQ(loader.GetTexCoords(), nullptr);
-    EXPECT_EQ(loader.GetTangents(), nullptr);
-    EXPECT_EQ(loader.GetIndices(), nullptr);
 }
 
 std::vector<float> Floats(const float* data, int count)
