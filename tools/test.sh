@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, under Xvfb when there is no display; then
-# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and GL
-# tests there (SANITIZE=0 skips that second build).
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite there
+# too, the programs included (SANITIZE=0 skips that second build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -21,5 +21,5 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
   BUILD_DIR=$sanitize_build CMAKE_ARGS="-DDEMOS_SANITIZE=ON -DDEMOS_BUILD_BENCHMARKS=OFF" \
     "$root/tools/build.sh"
-  (cd "$sanitize_build" && run_ctest -L 'unit|gl')
+  (cd "$sanitize_build" && run_ctest)
 fi
