@@ -1,77 +1,405 @@
-// Frame time of each demonstration over a fixed run at its own window size: every program runs
-// from the repository root with the test driver preloaded, which feeds it a fixed 16 ms clock
-// (so the animations follow the same path in every run) and records the wall-clock time of
-// every frame. Prints the mean and the 95th percentile, after a warm-up.
+// Frame time, frame rate and start-up of each demonstration at its own window size, over a
+// fixed run: every program runs from the repository root with the test driver preloaded, which
+// feeds it a fixed 16 ms clock (so the animations follow the same path in every run) and records
+// the wall-clock time of every frame and the marks of its start-up.
 //
-//   frame_time [--frames N] [--warmup N] [PROGRAM...]     (under xvfb-run without a display)
+// Machines differ and a shared one is noisy, so each program's frame rate is also given in
+// units: a unit is the frame rate of one full-screen pass of the shared 9-tap blur
+// (shaders/gaussianH.frag through shaders/simple.vert) into a 1280x800 RGBA16F target, nothing
+// else drawn, swapped each frame, measured right before each program's run. Every measurement is
+// repeated and the median is printed.
+//
+//   frame_time [--frames N] [--warmup N] [--repeats N] [PROGRAM...]
+//       the Markdown tables of frame time, frame rate, units and start-up
+//   frame_time --profile PROGRAM [--frames N] [--warmup N]
+//       the share of the frame that each pass takes, from a profiling run kept apart from the
+//       timed ones: the driver waits for the GPU with glFinish wherever the drawn-to
+//       framebuffer or the drawing program changes
+// Without a display, run it under xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
+#include "FrameBuffer.h"
+#include "ShaderProgram.h"
+#include "Skeleton.h"
+#include "Texture.h"
+#include "VertexBuffer.h"
+
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <map>
 #include <numeric>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
+const char* const unitName = "unit";
+
+// The unit's own program: the blur pass alone.
+int RunUnitPass()
+{
+    const int width = 1280;
+    const int height = 800;
+    bool quit = false;
+    SDL_Surface* screen = skeleton::OpenWindow(
+        {"Frame time unit", width, height, true, skeleton::colour555Attributes});
+
+    ShaderProgram blur("shaders/simple.vert", "shaders/gaussianH.frag");
+    const GLfloat weights[9] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
+                                0.140999f,  0.121786f,  0.0954044f, 0.0677841f};
+    GLfloat offsets[9];
+    for (int i = 0; i < 9; ++i)
+        offsets[i] = static_cast<GLfloat>(i - 4) / width;
+    blur.SetUniform1fv("Weights", 9, weights);
+    blur.SetUniform1fv("Offsets", 9, offsets);
+
+    // A smooth high-dynamic-range picture to blur.
+    std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            pixel[0] = 4.0f * (0.5f + 0.5f * std::sin(x * 0.05f));
+            pixel[1] = 2.0f * (0.5f + 0.5f * std::cos(y * 0.03f));
+            pixel[2] = static_cast<float>(x ^ y) / 1024.0f;
+            pixel[3] = 1.0f;
+        }
+    }
+    Texture source(GL_RGBA16F_ARB, width, height, pixels.data());
+    source.SetFilter(GL_LINEAR);
+    FrameBuffer target(width, height);
+    target.AttachTexture(GL_RGBA16F_ARB, GL_LINEAR);
+    VertexBuffer quad;
+    skeleton::BuildFullScreenQuad(quad);
+
+    while (!quit) {
+        skeleton::DrainEvents(quit, screen);
+        target.BindOutput();
+        glActiveTexture(GL_TEXTURE0);
+        source.Bind();
+        blur.Use();
+        quad.DrawElements(0);
+        SDL_GL_SwapBuffers();
+    }
+    return 0;
+}
+
+long long MonotonicMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::string> ReadLines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line))
+        lines.push_back(line);
+    return lines;
+}
+
+struct Run {
     std::string program;
-    std::string window;
-    std::string renderer;
-    std::vector<double> milliseconds;
-    int status = 0;
+    int status = -1;
+    long long spawnMicroseconds = 0;
+    std::vector<std::string> report;
+    std::vector<double> milliseconds;  // counted frames only
+    std::vector<std::string> passes;
+    fs::path output;
+
+    std::string ReportValue(const std::string& word) const
+    {
+        for (const std::string& line : report) {
+            if (line.compare(0, word.size() + 1, word + " ") == 0)
+                return line.substr(word.size() + 1);
+        }
+        return "?";
+    }
+
+    bool Good() const { return status == 0 && !milliseconds.empty(); }
 };
 
-std::string ReportValue(const fs::path& report, const std::string& word)
+// Runs one program (or the unit) from the repository root under the driver.
+Run Measure(const std::string& program, int frames, int warmup, bool profile,
+            const fs::path& folder)
 {
-    std::ifstream file(report);
+    Run run;
+    run.program = program;
+    const std::string stem = (folder / program).string() + (profile ? ".profile" : "");
+    const fs::path script = stem + ".script", report = stem + ".report",
+                   timing = stem + ".timing", passes = stem + ".passes";
+    run.output = stem + ".out";
+    {
+        std::ofstream file(script, std::ios::trunc);
+        file << "step 16\nlimit " << frames << "\nreport " << report.string() << "\n";
+        file << (profile ? "profile " + passes.string() : "timing " + timing.string()) << "\n";
+    }
+    fs::remove(timing);
+    fs::remove(passes);
+
+    const std::string binary = program == unitName ? fs::canonical("/proc/self/exe").string()
+                                                   : DEMOS_BINARY_DIR "/bin/" + program;
+    run.spawnMicroseconds = MonotonicMicroseconds();
+    pid_t child = fork();
+    if (child == 0) {
+        int output = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (output < 0 || chdir(DEMOS_SOURCE_ROOT) != 0)
+            _exit(127);
+        dup2(output, 1);
+        dup2(output, 2);
+        setenv("LD_PRELOAD", DEMOS_DRIVER, 1);
+        setenv("DEMO_DRIVER_SCRIPT", script.c_str(), 1);
+        if (program == unitName)
+            execl(binary.c_str(), binary.c_str(), "--unit-pass", static_cast<char*>(nullptr));
+        else
+            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.report = ReadLines(report);
+    run.passes = ReadLines(passes);
+    std::ifstream file(timing);
+    long long microseconds;
+    for (int index = 0; file >> microseconds; ++index) {
+        if (index >= warmup)
+            run.milliseconds.push_back(microseconds / 1000.0);
+    }
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+double Mean(const std::vector<double>& values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+}
+
+double Percentile95(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(0.95 * (values.size() - 1))];
+}
+
+// Milliseconds per start-up segment kind, the "total" from the process's start to the end of
+// its first swap, and "process start" for the time before the first mark (loading the program
+// and its libraries, their initialisers, the objects built before SDL starts).
+std::map<std::string, double> StartupSegments(const Run& run)
+{
+    std::map<std::string, double> segments;
+    long long previous = run.spawnMicroseconds;
+    std::string kind = "process start";
+    for (const std::string& line : run.report) {
+        std::istringstream words(line);
+        std::string word;
+        long long microseconds;
+        if (!(words >> word >> microseconds) || word != "startup")
+            continue;
+        segments[kind] += (microseconds - previous) / 1000.0;
+        previous = microseconds;
+        std::getline(words >> std::ws, kind);
+    }
+    segments["total"] = (previous - run.spawnMicroseconds) / 1000.0;
+    return segments;
+}
+
+const char* const startupColumns[] = {"process start", "window", "shader builds",
+                                      "framebuffers",  "loaders", "first frame"};
+
+std::string Fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string FirstLineOf(const char* path, const char* key)
+{
+    std::ifstream file(path);
     std::string line;
     while (std::getline(file, line)) {
-        if (line.compare(0, word.size() + 1, word + " ") == 0)
-            return line.substr(word.size() + 1);
+        if (line.compare(0, std::strlen(key), key) == 0) {
+            size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
     }
     return "?";
 }
 
-Result Measure(const std::string& program, int frames, int warmup, const fs::path& folder)
+bool Failed(const Run& run)
 {
-    Result result;
-    result.program = program;
-    fs::path script = folder / (program + ".script");
-    fs::path report = folder / (program + ".report");
-    fs::path timing = folder / (program + ".timing");
-    std::ofstream(script) << "step 16\nlimit " << frames << "\nreport " << report.string()
-                          << "\ntiming " << timing.string() << "\n";
-    std::string command = "cd '" DEMOS_SOURCE_ROOT "' && LD_PRELOAD='" DEMOS_DRIVER
-                          "' DEMO_DRIVER_SCRIPT='" + script.string() + "' '" DEMOS_BINARY_DIR
-                          "/bin/" + program + "' >'" + (folder / (program + ".out")).string() +
-                          "' 2>&1";
-    int status = std::system(command.c_str());
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.window = ReportValue(report, "window");
-    result.renderer = ReportValue(report, "renderer");
-    std::ifstream file(timing);
-    long long microseconds;
-    int index = 0;
-    while (file >> microseconds) {
-        if (index++ >= warmup)
-            result.milliseconds.push_back(microseconds / 1000.0);
+    if (run.Good())
+        return false;
+    std::fprintf(stderr, "%s failed (status %d), see %s\n", run.program.c_str(), run.status,
+                 run.output.c_str());
+    return true;
+}
+
+int PrintTables(const std::vector<std::string>& programs, int frames, int warmup, int repeats,
+                const fs::path& folder)
+{
+    std::map<std::string, std::vector<Run>> runs;
+    std::map<std::string, std::vector<double>> units;
+    std::vector<double> unitRates;
+    bool failed = false;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        for (const std::string& program : programs) {
+            std::fprintf(stderr, "run %d of %d: %s\n", repeat + 1, repeats, program.c_str());
+            Run unit = Measure(unitName, frames, warmup, false, folder);
+            Run run = Measure(program, frames, warmup, false, folder);
+            if (Failed(unit) || Failed(run)) {
+                failed = true;
+                continue;
+            }
+            double unitRate = 1000.0 / Mean(unit.milliseconds);
+            unitRates.push_back(unitRate);
+            units[program].push_back(1000.0 / Mean(run.milliseconds) / unitRate);
+            runs[program].push_back(run);
+        }
     }
-    return result;
+
+    std::string renderer = "?", version = "?";
+    for (const auto& [program, list] : runs) {
+        renderer = list.front().ReportValue("renderer");
+        version = list.front().ReportValue("gl_version");
+    }
+    std::printf("Machine: %s, %u cores; OpenGL %s on %s.\n",
+                FirstLineOf("/proc/cpuinfo", "model name").c_str(),
+                std::thread::hardware_concurrency(), version.c_str(), renderer.c_str());
+    std::printf("%d frames per run, the first %d not counted, 16 ms simulated frame step; median "
+                "of %d runs. 1 unit = %.1f fps (the blur pass alone, median of its runs).\n\n",
+                frames, warmup, repeats, Median(unitRates));
+
+    std::printf("| program | window | renderer | mean ms | p95 ms | fps | units | start-up ms |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const std::string& program : programs) {
+        if (runs[program].empty())
+            continue;
+        std::vector<double> means, p95s, startups;
+        for (const Run& run : runs[program]) {
+            means.push_back(Mean(run.milliseconds));
+            p95s.push_back(Percentile95(run.milliseconds));
+            startups.push_back(StartupSegments(run)["total"]);
+        }
+        std::string window = runs[program].front().ReportValue("window");
+        std::replace(window.begin(), window.end(), ' ', 'x');
+        double mean = Median(means);
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", program.c_str(), window.c_str(),
+                    runs[program].front().ReportValue("renderer").c_str(), Fixed(mean, 2).c_str(),
+                    Fixed(Median(p95s), 2).c_str(), Fixed(1000.0 / mean, 1).c_str(),
+                    Fixed(Median(units[program]), 3).c_str(), Fixed(Median(startups), 0).c_str());
+    }
+
+    std::printf("\nStart-up, from the process's start to the end of its first swap, ms:\n\n");
+    std::printf("| program | total");
+    for (const char* column : startupColumns)
+        std::printf(" | %s", column);
+    std::printf(" |\n|---|---");
+    for (size_t i = 0; i < std::size(startupColumns); ++i)
+        std::printf("|---");
+    std::printf("|\n");
+    for (const std::string& program : programs) {
+        if (runs[program].empty())
+            continue;
+        std::map<std::string, std::vector<double>> segments;
+        for (const Run& run : runs[program]) {
+            for (const auto& [kind, milliseconds] : StartupSegments(run))
+                segments[kind].push_back(milliseconds);
+        }
+        std::printf("| %s | %s", program.c_str(), Fixed(Median(segments["total"]), 0).c_str());
+        for (const char* column : startupColumns) {
+            std::vector<double>& values = segments[column];
+            values.resize(runs[program].size(), 0.0);  // a kind a run did not have took 0 ms
+            std::printf(" | %s", Fixed(Median(values), 0).c_str());
+        }
+        std::printf(" |\n");
+    }
+    return failed ? 1 : 0;
+}
+
+int PrintProfile(const std::string& program, int frames, int warmup, const fs::path& folder)
+{
+    Run run = Measure(program, frames, warmup, true, folder);
+    if (run.status != 0 || run.passes.empty()) {
+        std::fprintf(stderr, "%s failed (status %d), see %s\n", program.c_str(), run.status,
+                     run.output.c_str());
+        return 1;
+    }
+    // Passes keyed by their place in the frame and their name, in the order they come.
+    std::vector<std::pair<unsigned, std::string>> order;
+    std::map<std::pair<unsigned, std::string>, double> totals;
+    std::map<unsigned, bool> countedFrames;
+    for (const std::string& line : run.passes) {
+        std::istringstream words(line);
+        std::string word, name;
+        unsigned frame, index;
+        long long microseconds;
+        if (!(words >> word >> frame >> index >> microseconds) || static_cast<int>(frame) < warmup)
+            continue;
+        std::getline(words >> std::ws, name);
+        auto key = std::make_pair(index, name);
+        if (totals.find(key) == totals.end())
+            order.push_back(key);
+        totals[key] += microseconds / 1000.0;
+        countedFrames[frame] = true;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double frameCount = static_cast<double>(countedFrames.size());
+    double sum = 0.0;
+    for (const auto& [key, total] : totals)
+        sum += total / frameCount;
+
+    std::string window = run.ReportValue("window");
+    std::replace(window.begin(), window.end(), ' ', 'x');
+    std::printf("%s, window %s, on %s: profiling run of %d frames, the first %d not counted; "
+                "the GPU is waited for after every pass.\n\n",
+                program.c_str(), window.c_str(), run.ReportValue("renderer").c_str(), frames,
+                warmup);
+    std::printf("| # | pass (framebuffer: program) | ms per frame | share |\n|---|---|---|---|\n");
+    int number = 1;
+    for (const auto& key : order) {
+        double milliseconds = totals[key] / frameCount;
+        std::printf("| %d | %s | %s | %s %% |\n", number++, key.second.c_str(),
+                    Fixed(milliseconds, 2).c_str(), Fixed(100.0 * milliseconds / sum, 1).c_str());
+    }
+    std::printf("| | whole frame | %s | 100 %% |\n", Fixed(sum, 2).c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--unit-pass") == 0)
+        return skeleton::Run(RunUnitPass);
+
     int frames = 300;
     int warmup = 20;
+    int repeats = 3;
+    std::string profile;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -79,32 +407,23 @@ int main(int argc, char** argv)
             frames = std::atoi(argv[++i]);
         else if (argument == "--warmup" && i + 1 < argc)
             warmup = std::atoi(argv[++i]);
+        else if (argument == "--repeats" && i + 1 < argc)
+            repeats = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--profile" && i + 1 < argc)
+            profile = argv[++i];
         else
             programs.push_back(argument);
+    }
+    if (frames <= warmup) {
+        std::fprintf(stderr, "frame_time: --frames must be greater than --warmup\n");
+        return 2;
     }
     if (programs.empty())
         programs = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
 
     fs::path folder = fs::temp_directory_path() / "frame_time";
     fs::create_directories(folder);
-    std::printf("%d frames per program (first %d not counted), 16 ms simulated frame step\n",
-                frames, warmup);
-    bool failed = false;
-    for (const std::string& program : programs) {
-        Result result = Measure(program, frames, warmup, folder);
-        if (result.status != 0 || result.milliseconds.empty()) {
-            std::printf("%-9s failed (status %d), see %s\n", program.c_str(), result.status,
-                        (folder / (program + ".out")).c_str());
-            failed = true;
-            continue;
-        }
-        std::vector<double> sorted = result.milliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / sorted.size();
-        double p95 = sorted[static_cast<size_t>(0.95 * (sorted.size() - 1))];
-        std::printf("%-9s window %-9s mean %7.2f ms  p95 %7.2f ms  (%5.1f FPS)  on %s\n",
-                    program.c_str(), result.window.c_str(), mean, p95, 1000.0 / mean,
-                    result.renderer.c_str());
-    }
-    return failed ? 1 : 0;
+    if (!profile.empty())
+        return PrintProfile(profile, frames, warmup, folder);
+    return PrintTables(programs, frames, warmup, repeats, folder);
 }

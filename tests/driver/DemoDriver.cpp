@@ -19,6 +19,10 @@
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
+//   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
+//                            drawn-to framebuffer or the drawing program changes, and each such
+//                            pass's time is written to FILE (see PassProfile below)
+// The report also gets the start-up timeline (see StartupTimeline below).
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
@@ -29,8 +33,10 @@
 #include <SDL/SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -50,6 +56,170 @@ struct Action {
     std::string file;
 };
 
+long long MonotonicMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Start-up from process start to the first swap, cut into segments: each mark opens a segment
+// of its kind that lasts until the next one. The marks come from the calls that begin a phase
+// (SDL's start, the opening of a data or shader file, the creation of a shader program or a
+// framebuffer, the first event poll). The clock is the system's monotonic one, which the parent
+// process shares, so it can add the time from its own start of the process.
+struct StartupTimeline {
+    std::vector<std::pair<long long, std::string>> marks;
+    bool finished = false;
+
+    void Mark(const std::string& kind)
+    {
+        if (!finished && (marks.empty() || marks.back().second != kind))
+            marks.emplace_back(MonotonicMicroseconds(), kind);
+    }
+};
+
+StartupTimeline& Timeline()
+{
+    static StartupTimeline timeline;
+    return timeline;
+}
+
+// A profiling run's passes. A pass is what is drawn between two changes of the drawn-to
+// framebuffer, or of the program that draws; its time runs from the end of the previous pass
+// (after glFinish) to its own glFinish, so the CPU's work for it (event drain, vertex
+// processing, binning) is counted with it. The buffer swap is a pass of its own. Each pass is
+// named by its framebuffer (its size and colour formats) and the fragment shader file of its
+// program, found by content under shaders/.
+struct PassProfile {
+    std::string path;
+    GLuint framebuffer = 0;
+    GLuint program = 0;
+    bool open = false;  // the current pass has cleared, drawn or copied something
+    GLuint passProgram = 0;
+    bool drew = false;
+    bool blitted = false;
+    long long passStart = 0;
+    unsigned index = 0;
+    std::vector<std::string> lines;
+    std::map<GLuint, std::string> framebufferNames;
+    std::map<GLuint, GLenum> shaderTypes;
+    std::map<GLuint, std::string> shaderFiles;
+    std::map<GLuint, std::vector<GLuint>> programShaders;
+    std::map<std::string, std::string> filesByContent;
+
+    bool Enabled() const { return !path.empty(); }
+
+    void BindFramebuffer(GLenum target, GLuint name, unsigned frame)
+    {
+        if (target != GL_FRAMEBUFFER_EXT && target != GL_DRAW_FRAMEBUFFER_EXT)
+            return;
+        if (name != framebuffer && open)
+            Close(frame);
+        framebuffer = name;
+    }
+
+    void UseProgram(GLuint name, unsigned frame)
+    {
+        if (name != program && open && drew && passProgram != name)
+            Close(frame);
+        program = name;
+    }
+
+    void Clear() { open = true; }
+
+    void Draw()
+    {
+        if (!drew)
+            passProgram = program;
+        open = drew = true;
+    }
+
+    void Blit() { open = blitted = true; }
+
+    void Close(unsigned frame)
+    {
+        if (!Enabled())
+            return;
+        glFinish();
+        long long now = MonotonicMicroseconds();
+        std::string what = drew ? ProgramName(passProgram) : blitted ? "blit" : "clear";
+        Add(frame, now, FramebufferName(framebuffer) + ": " + what);
+        open = drew = blitted = false;
+    }
+
+    void Add(unsigned frame, long long now, const std::string& name)
+    {
+        if (passStart != 0) {
+            lines.push_back("pass " + std::to_string(frame) + " " + std::to_string(index++) + " " +
+                            std::to_string(now - passStart) + " " + name);
+        }
+        passStart = now;
+    }
+
+    // Ends the frame's last pass; the swap itself is timed by SwapDone.
+    void BeforeSwap(unsigned frame)
+    {
+        if (open)
+            Close(frame);
+    }
+
+    void SwapDone(unsigned frame)
+    {
+        if (!Enabled())
+            return;
+        Add(frame, MonotonicMicroseconds(), "window: swap");
+        index = 0;
+    }
+
+    void ShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths)
+    {
+        if (!Enabled())
+            return;
+        std::string text;
+        for (GLsizei i = 0; i < count; ++i)
+            text += lengths && lengths[i] >= 0 ? std::string(strings[i], lengths[i]) : strings[i];
+        if (filesByContent.empty()) {
+            std::error_code error;
+            for (auto it = std::filesystem::recursive_directory_iterator("shaders", error);
+                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+                if (!it->is_regular_file())
+                    continue;
+                std::ifstream file(it->path(), std::ios::binary);
+                std::ostringstream content;
+                content << file.rdbuf();
+                filesByContent[content.str()] = it->path().lexically_relative("shaders").string();
+            }
+        }
+        auto found = filesByContent.find(text);
+        shaderFiles[shader] = found != filesByContent.end() ? found->second
+                                                            : "shader " + std::to_string(shader);
+    }
+
+    std::string ProgramName(GLuint name)
+    {
+        if (name == 0)
+            return "fixed function";
+        std::string vertex = "?";
+        for (GLuint shader : programShaders[name]) {
+            if (shaderTypes[shader] == GL_FRAGMENT_SHADER)
+                return shaderFiles[shader];
+            vertex = shaderFiles[shader];
+        }
+        return vertex;
+    }
+
+    std::string FramebufferName(GLuint name);
+    void Write() const
+    {
+        if (!Enabled())
+            return;
+        std::ofstream file(path, std::ios::trunc);
+        for (const std::string& line : lines)
+            file << line << '\n';
+    }
+};
+
 struct Driver {
     Uint32 now = 1000;
     Uint32 step = 10;
@@ -65,6 +235,7 @@ struct Driver {
     std::string timingPath;
     std::vector<long long> frameMicroseconds;
     std::chrono::steady_clock::time_point lastSwap;
+    PassProfile profile;
 
     Driver() { Load(); }
     ~Driver()
@@ -75,6 +246,7 @@ struct Driver {
             for (long long microseconds : frameMicroseconds)
                 timing << microseconds << '\n';
         }
+        profile.Write();
     }
 
     // The time from the end of one swap to the end of the next: one whole frame.
@@ -126,6 +298,8 @@ struct Driver {
                 words >> step;
             } else if (command == "timing") {
                 words >> timingPath;
+            } else if (command == "profile") {
+                words >> profile.path;
             } else if (command == "limit") {
                 words >> limit;
             } else if (command == "report") {
@@ -329,6 +503,198 @@ void Driver::ReportStart()
     if (SDL_Surface* screen = SDL_GetVideoSurface())
         Report("window " + std::to_string(screen->w) + " " + std::to_string(screen->h));
     Report(std::string("renderer ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Report(std::string("gl_version ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+// The start-up segments, each as "startup BEGIN KIND" with BEGIN in monotonic microseconds,
+// and the end of the first swap as "startup END first swap done".
+void ReportTimeline()
+{
+    StartupTimeline& timeline = Timeline();
+    if (timeline.finished)
+        return;
+    timeline.Mark("first swap done");
+    timeline.finished = true;
+    for (const auto& [microseconds, kind] : timeline.marks)
+        TheDriver().Report("startup " + std::to_string(microseconds) + " " + kind);
+}
+
+using ProcAddressFunction = __GLXextFuncPtr (*)(const GLubyte*);
+
+ProcAddressFunction RealProcAddress()
+{
+    static auto real = Real<ProcAddressFunction>("glXGetProcAddressARB");
+    return real;
+}
+
+template <typename Function>
+Function RealEntry(const char* name)
+{
+    return reinterpret_cast<Function>(RealProcAddress()(reinterpret_cast<const GLubyte*>(name)));
+}
+
+const char* FormatName(GLint format)
+{
+    switch (format) {
+    case GL_RGBA8: return "RGBA8";
+    case GL_RGB8: return "RGB8";
+    case GL_RGBA: return "RGBA";
+    case GL_RGB: return "RGB";
+    case GL_RGBA16F_ARB: return "RGBA16F";
+    case GL_RGB16F_ARB: return "RGB16F";
+    case GL_RGBA32F_ARB: return "RGBA32F";
+    case GL_RGB32F_ARB: return "RGB32F";
+    case GL_LUMINANCE16F_ARB: return "LUMINANCE16F";
+    case GL_LUMINANCE32F_ARB: return "LUMINANCE32F";
+    default: return "other format";
+    }
+}
+
+// "FBO 3 640x400 RGBA8", "FBO 1 640x480 2 x RGBA8 + depth", from the bound framebuffer's
+// attachments; "window" for the window.
+std::string PassProfile::FramebufferName(GLuint name)
+{
+    if (name == 0)
+        return "window";
+    auto cached = framebufferNames.find(name);
+    if (cached != framebufferNames.end())
+        return cached->second;
+    static auto attachmentParameter = RealEntry<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVEXTPROC>(
+        "glGetFramebufferAttachmentParameterivEXT");
+    GLint maxColor = 1;
+    glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS_EXT, &maxColor);
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    std::vector<std::string> formats;
+    GLint width = 0, height = 0;
+    for (GLint i = 0; i < maxColor; ++i) {
+        GLint type = GL_NONE, texture = 0, format = 0;
+        attachmentParameter(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + i,
+                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &type);
+        if (type != GL_TEXTURE)
+            continue;
+        attachmentParameter(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + i,
+                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &texture);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        formats.push_back(FormatName(format));
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    GLint depthType = GL_NONE;
+    attachmentParameter(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &depthType);
+
+    std::string description = "FBO " + std::to_string(name);
+    if (!formats.empty()) {
+        description += " " + std::to_string(width) + "x" + std::to_string(height) + " ";
+        bool same = std::all_of(formats.begin(), formats.end(),
+                                [&](const std::string& f) { return f == formats[0]; });
+        if (same && formats.size() > 1) {
+            description += std::to_string(formats.size()) + " x " + formats[0];
+        } else {
+            for (size_t i = 0; i < formats.size(); ++i)
+                description += (i ? "+" : "") + formats[i];
+        }
+    }
+    if (depthType != GL_NONE)
+        description += " + depth";
+    framebufferNames[name] = description;
+    return description;
+}
+
+// The GL entry points that GLEW resolves and the profile or the start-up timeline watches. Each
+// wrapper tells the profile, then calls the real entry point.
+#define DRIVER_WRAPPED_ENTRY(NAME, TYPE, PARAMETERS, ARGUMENTS, BEFORE)           \
+    TYPE real_##NAME = nullptr;                                                  \
+    void APIENTRY Wrapped_##NAME PARAMETERS                                      \
+    {                                                                            \
+        Driver& driver = TheDriver();                                            \
+        (void)driver;                                                            \
+        BEFORE;                                                                  \
+        real_##NAME ARGUMENTS;                                                   \
+    }
+
+DRIVER_WRAPPED_ENTRY(glBindFramebufferEXT, PFNGLBINDFRAMEBUFFEREXTPROC, (GLenum target, GLuint name),
+                     (target, name), driver.profile.BindFramebuffer(target, name, driver.frame))
+DRIVER_WRAPPED_ENTRY(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC, (GLenum target, GLuint name),
+                     (target, name), driver.profile.BindFramebuffer(target, name, driver.frame))
+DRIVER_WRAPPED_ENTRY(glUseProgram, PFNGLUSEPROGRAMPROC, (GLuint name), (name),
+                     driver.profile.UseProgram(name, driver.frame))
+DRIVER_WRAPPED_ENTRY(glDrawRangeElements, PFNGLDRAWRANGEELEMENTSPROC,
+                     (GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                      const void* indices),
+                     (mode, start, end, count, type, indices), driver.profile.Draw())
+DRIVER_WRAPPED_ENTRY(glBlitFramebufferEXT, PFNGLBLITFRAMEBUFFEREXTPROC,
+                     (GLint x0, GLint y0, GLint x1, GLint y1, GLint u0, GLint v0, GLint u1,
+                      GLint v1, GLbitfield mask, GLenum filter),
+                     (x0, y0, x1, y1, u0, v0, u1, v1, mask, filter), driver.profile.Blit())
+DRIVER_WRAPPED_ENTRY(glShaderSource, PFNGLSHADERSOURCEPROC,
+                     (GLuint shader, GLsizei count, const GLchar* const* strings,
+                      const GLint* lengths),
+                     (shader, count, strings, lengths),
+                     driver.profile.ShaderSource(shader, count, strings, lengths))
+DRIVER_WRAPPED_ENTRY(glAttachShader, PFNGLATTACHSHADERPROC, (GLuint program, GLuint shader),
+                     (program, shader), driver.profile.programShaders[program].push_back(shader))
+DRIVER_WRAPPED_ENTRY(glGenFramebuffersEXT, PFNGLGENFRAMEBUFFERSEXTPROC, (GLsizei count, GLuint* names),
+                     (count, names), Timeline().Mark("framebuffers"))
+#undef DRIVER_WRAPPED_ENTRY
+
+PFNGLCREATEPROGRAMPROC real_glCreateProgram = nullptr;
+GLuint APIENTRY Wrapped_glCreateProgram()
+{
+    Timeline().Mark("shader builds");
+    return real_glCreateProgram();
+}
+
+PFNGLCREATESHADERPROC real_glCreateShader = nullptr;
+GLuint APIENTRY Wrapped_glCreateShader(GLenum type)
+{
+    GLuint shader = real_glCreateShader(type);
+    TheDriver().profile.shaderTypes[shader] = type;
+    return shader;
+}
+
+__GLXextFuncPtr WrapEntry(const GLubyte* name, __GLXextFuncPtr real)
+{
+    if (real == nullptr || name == nullptr)
+        return real;
+    struct Entry {
+        const char* name;
+        void** real;
+        __GLXextFuncPtr wrapper;
+    };
+#define DRIVER_ENTRY(NAME) \
+    {#NAME, reinterpret_cast<void**>(&real_##NAME), reinterpret_cast<__GLXextFuncPtr>(Wrapped_##NAME)}
+    static const Entry entries[] = {
+        DRIVER_ENTRY(glBindFramebufferEXT), DRIVER_ENTRY(glBindFramebuffer),
+        DRIVER_ENTRY(glUseProgram),         DRIVER_ENTRY(glDrawRangeElements),
+        DRIVER_ENTRY(glBlitFramebufferEXT), DRIVER_ENTRY(glShaderSource),
+        DRIVER_ENTRY(glAttachShader),       DRIVER_ENTRY(glGenFramebuffersEXT),
+        DRIVER_ENTRY(glCreateProgram),      DRIVER_ENTRY(glCreateShader),
+    };
+#undef DRIVER_ENTRY
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const Entry& entry : entries) {
+        if (std::strcmp(text, entry.name) == 0) {
+            *entry.real = reinterpret_cast<void*>(real);
+            return entry.wrapper;
+        }
+    }
+    return real;
+}
+
+// Files the programs open at their relative paths: data files start a loader's segment of the
+// start-up timeline, shader files a shader build's.
+void MarkOpened(const char* path)
+{
+    if (path == nullptr)
+        return;
+    if (std::strncmp(path, "data/", 5) == 0)
+        Timeline().Mark("loaders");
+    else if (std::strncmp(path, "shaders/", 8) == 0)
+        Timeline().Mark("shader builds");
 }
 
 }  // namespace
@@ -344,6 +710,7 @@ int SDL_PollEvent(SDL_Event* event)
 {
     Driver& driver = TheDriver();
     static auto realPoll = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
+    Timeline().Mark("first frame");
     SDL_Event dropped;
     while (realPoll(&dropped)) {
     }
@@ -372,7 +739,10 @@ void SDL_GL_SwapBuffers(void)
     static auto realSwap = Real<void (*)()>("SDL_GL_SwapBuffers");
     driver.ReportStart();
     driver.CaptureFrame();
+    driver.profile.BeforeSwap(driver.frame);
     realSwap();
+    driver.profile.SwapDone(driver.frame);
+    ReportTimeline();
     driver.TimeFrame();
     driver.frame++;
     driver.now += driver.step;
@@ -394,6 +764,65 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
         line << std::dec << " display_bpp " << int(info->vfmt->BitsPerPixel);
     TheDriver().Note(line.str());
     return realSetMode(width, height, bpp, flags);
+}
+
+__GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
+{
+    return WrapEntry(name, RealProcAddress()(name));
+}
+
+void (*glXGetProcAddress(const GLubyte* name))(void)
+{
+    return WrapEntry(name, RealProcAddress()(name));
+}
+
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
+{
+    static auto real = Real<void (*)(GLenum, GLsizei, GLenum, const GLvoid*)>("glDrawElements");
+    TheDriver().profile.Draw();
+    real(mode, count, type, indices);
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    static auto real = Real<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    TheDriver().profile.Draw();
+    real(mode, first, count);
+}
+
+void glEnd(void)
+{
+    static auto real = Real<void (*)()>("glEnd");
+    TheDriver().profile.Draw();
+    real();
+}
+
+void glClear(GLbitfield mask)
+{
+    static auto real = Real<void (*)(GLbitfield)>("glClear");
+    TheDriver().profile.Clear();
+    real(mask);
+}
+
+int SDL_Init(Uint32 flags)
+{
+    static auto real = Real<int (*)(Uint32)>("SDL_Init");
+    Timeline().Mark("window");
+    return real(flags);
+}
+
+FILE* fopen(const char* path, const char* mode)
+{
+    static auto real = Real<FILE* (*)(const char*, const char*)>("fopen");
+    MarkOpened(path);
+    return real(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode)
+{
+    static auto real = Real<FILE* (*)(const char*, const char*)>("fopen64");
+    MarkOpened(path);
+    return real(path, mode);
 }
 
 }  // extern "C"
