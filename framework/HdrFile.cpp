@@ -21,11 +21,6 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<FILE, FileCloser>;
 
-bool EndsWith(const std::string& name, const char* extension)
-{
-    return name.compare(name.size() - 4, 4, extension) == 0;
-}
-
 // The fewest bytes that can hold the pixels: every encoded scanline has a 4-byte header and
 // four planes of at least one 2-byte packet per 127 bytes; flat pixels take 4 bytes each.
 long long MinimumPixelBytes(int width, int height)
@@ -85,17 +80,33 @@ void HdrFile::CheckSize(const char* operation, long long width, long long height
         throw std::invalid_argument(std::string("HdrFile::") + operation + " - image too large");
 }
 
+HdrFile::Format HdrFile::FormatOf(const std::string& fileName)
+{
+    if (fileName.size() < 4)
+        return Format::Unknown;
+    const std::string extension = fileName.substr(fileName.size() - 4);
+    if (extension == ".hdr")
+        return Format::Radiance;
+    if (extension == ".exr")
+        return Format::OpenExr;
+    return Format::Unknown;
+}
+
 void HdrFile::Load(const std::string& fileName)
 {
     Release();
     if (fileName.size() < 4)
         throw std::out_of_range("HdrFile::Load - file name too short");
-    if (EndsWith(fileName, ".hdr"))
+    switch (FormatOf(fileName)) {
+    case Format::Radiance:
         LoadRgbe(fileName);
-    else if (EndsWith(fileName, ".exr"))
+        break;
+    case Format::OpenExr:
         LoadExr(fileName);
-    else
+        break;
+    case Format::Unknown:
         throw std::invalid_argument("HdrFile::Load - unrecognized format");
+    }
 }
 
 void HdrFile::LoadRgbe(const std::string& fileName)

@@ -11,6 +11,11 @@ public:
     HdrFile(const HdrFile&) = delete;
     HdrFile& operator=(const HdrFile&) = delete;
 
+    enum class Format { Radiance, OpenExr, Unknown };
+    // The reader Load chooses: by the name's last four characters, ".hdr" or ".exr", case
+    // sensitive.
+    static Format FormatOf(const std::string& fileName);
+
     // Chooses the reader by the name's extension. Any failure throws and leaves the object
     // empty, also when it held an image before.
     void Load(const std::string& fileName);

@@ -406,10 +406,15 @@ void MeshLoader::Release()
     numTriangles = 0;
 }
 
-VertexBuffer* MeshLoader::Load(const std::string& filename, VertexBuffer* target)
+void MeshLoader::CheckFileName(const std::string& filename)
 {
     if (filename.find(".ply") == std::string::npos)
         throw std::invalid_argument("MeshLoader::MeshLoader - unrecognized file extension");
+}
+
+VertexBuffer* MeshLoader::Load(const std::string& filename, VertexBuffer* target)
+{
+    CheckFileName(filename);
     std::cout << "Loading " << filename << std::endl;
 
     loaderTimer.Restart();

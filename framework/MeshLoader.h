@@ -23,6 +23,8 @@ public:
 
     // Fills buffer, or a new VertexBuffer (then the caller's) when buffer is null, and returns it.
     VertexBuffer* Load(const std::string& filename, VertexBuffer* buffer);
+    // The name test Load makes first: ".ply" must occur in the name, in lower case.
+    static void CheckFileName(const std::string& filename);
     // Parses the file into the counts and arrays; needs no OpenGL. A failure throws and leaves
     // the loader idle.
     void LoadPly(const char* filename);

@@ -75,6 +75,12 @@ TEST_P(AssetInfo, ReportsOrRefuses)
     }
 }
 
+const std::string meshWithNormals =
+    plyHeader + "element face 0\nend_header\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n";
+const std::string meshWithNormalsReport =
+    "file: PATH\ntype: PLY mesh\nvertices: 3\ntriangles: 0\n"
+    "streams: positions normals\nbounds: 0 0 0 to 1 1 0\n";
+
 // RGBE pixels (128, 64, 32, 129) = (1, 0.5, 0.25), luminance 0.58825, and (0, 0, 0, 0) = 0.
 const std::string radianceFile = std::string("#?RADIANCE\nGAMMA=2.2\nEXPOSURE=0.5\n") +
                                  "FORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n" +
@@ -93,13 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "streams: positions normals texcoords tangents\n"
                  "bounds: -1 -4 -6.5 to 3 5 2\n",
                  ""},
-        ToolCase{"mesh_with_normals", "HEAD.PLY",
-                 plyHeader + "element face 0\nend_header\n0 0 0 0 0 1\n1 0 0 0 0 1\n"
-                             "0 1 0 0 0 1\n",
-                 0,
-                 "file: PATH\ntype: PLY mesh\nvertices: 3\ntriangles: 0\n"
-                 "streams: positions normals\nbounds: 0 0 0 to 1 1 0\n",
-                 ""},
+        ToolCase{"mesh_with_normals", "head.ply", meshWithNormals, 0, meshWithNormalsReport, ""},
+        // The names the programs' loaders take or refuse: the mesh loader takes any name with
+        // ".ply" in it, in lower case; the image loader only lower-case suffixes.
+        ToolCase{"ply_inside_the_name", "mesh.ply.txt", meshWithNormals, 0, meshWithNormalsReport, ""},
+        ToolCase{"upper_case_mesh", "HEAD.PLY", meshWithNormals, 1, "",
+                 "MeshLoader::MeshLoader - unrecognized file extension\n"},
+        ToolCase{"upper_case_radiance", "probe.HDR", radianceFile, 1, "",
+                 "HdrFile::Load - unrecognized format\n"},
+        ToolCase{"upper_case_exr", "probe.Exr", "not read", 1, "", "HdrFile::Load - unrecognized format\n"},
         ToolCase{"bad_index", "bad.ply",
                  plyHeader + "element face 1\nend_header\n0 0 0 0 0 1\n1 0 0 0 0 1\n"
                              "0 1 0 0 0 1\n3 0 1 3\n",

@@ -1,6 +1,8 @@
 // assetinfo FILE: reads a model (.ply) or a high-dynamic-range image (.hdr, .exr) with the
 // framework's own readers, with no window or OpenGL context, and prints what it found. A file
-// the programs would refuse gives the reader's message on standard error and exit status 1.
+// the programs would refuse gives the reader's message on standard error and exit status 1:
+// the name goes through the same checks the programs' loads make, so "probe.HDR" is refused
+// and "mesh.ply.txt" taken, as they are there.
 #include "HdrFile.h"
 #include "MeshLoader.h"
 
@@ -15,14 +17,26 @@
 
 namespace {
 
-// suffix in lower case; the name may be in any case.
-bool EndsWith(const std::string& text, const std::string& suffix)
+std::string LowerCase(std::string text)
 {
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char wanted, char c) {
-        return std::tolower(static_cast<unsigned char>(c)) == wanted;
-    });
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Which reader the user means, whatever the case of the name; whether that reader takes the
+// name is the reader's own decision.
+enum class Kind { Mesh, Image, Unknown };
+
+Kind KindOf(const std::string& filename)
+{
+    const std::string lower = LowerCase(filename);
+    const std::string suffix = lower.size() >= 4 ? lower.substr(lower.size() - 4) : "";
+    if (suffix == ".hdr" || suffix == ".exr")
+        return Kind::Image;
+    if (lower.find(".ply") != std::string::npos)
+        return Kind::Mesh;
+    return Kind::Unknown;
 }
 
 // The readers' progress lines would mix with the report; only their failures matter.
@@ -38,6 +52,7 @@ private:
 
 void DescribeMesh(const std::string& filename)
 {
+    MeshLoader::CheckFileName(filename);
     MeshLoader loader;
     {
         QuietOutput quiet;
@@ -74,16 +89,14 @@ void DescribeMesh(const std::string& filename)
               << " " << high[1] << " " << high[2] << "\n";
 }
 
-void DescribeImage(const std::string& filename, bool radiance)
+void DescribeImage(const std::string& filename)
 {
     HdrFile image;
     {
         QuietOutput quiet;
-        if (radiance)
-            image.LoadRgbe(filename);
-        else
-            image.LoadExr(filename);
+        image.Load(filename);
     }
+    const bool radiance = HdrFile::FormatOf(filename) == HdrFile::Format::Radiance;
     std::cout << "file: " << filename << "\n";
     std::cout << "type: " << (radiance ? "Radiance HDR image" : "OpenEXR image") << "\n";
     std::cout << "size: " << image.GetWidth() << "x" << image.GetHeight() << "\n";
@@ -126,13 +139,14 @@ int main(int argc, char** argv)
     }
     const std::string filename = argv[1];
     try {
-        if (EndsWith(filename, ".ply")) {
+        switch (KindOf(filename)) {
+        case Kind::Mesh:
             DescribeMesh(filename);
-        } else if (EndsWith(filename, ".hdr")) {
-            DescribeImage(filename, true);
-        } else if (EndsWith(filename, ".exr")) {
-            DescribeImage(filename, false);
-        } else {
+            break;
+        case Kind::Image:
+            DescribeImage(filename);
+            break;
+        case Kind::Unknown:
             std::cerr << "assetinfo - unsupported file type: " << filename << std::endl;
             return 2;
         }
