@@ -24,9 +24,22 @@ FrameBuffer::~FrameBuffer()
         glDeleteTextures(1, &texture);
     if (depthRenderbuffer != 0)
         glDeleteRenderbuffersEXT(1, &depthRenderbuffer);
-    if (stencilRenderbuffer != 0)
+    if (stencilRenderbuffer != 0 && stencilRenderbuffer != depthRenderbuffer)
         glDeleteRenderbuffersEXT(1, &stencilRenderbuffer);
     glDeleteFramebuffersEXT(1, &framebuffer);
+}
+
+void FrameBuffer::ReplaceRenderbuffers(GLuint depth, GLuint stencil)
+{
+    const GLuint previous[2] = {depthRenderbuffer, stencilRenderbuffer};
+    depthRenderbuffer = depth;
+    stencilRenderbuffer = stencil;
+    for (int i = 0; i < 2; ++i) {
+        GLuint old = previous[i];
+        const bool seenBefore = i == 1 && old == previous[0];
+        if (old != 0 && old != depth && old != stencil && !seenBefore)
+            glDeleteRenderbuffersEXT(1, &old);
+    }
 }
 
 void FrameBuffer::SetSize(int w, int h)
@@ -139,16 +152,19 @@ void FrameBuffer::AttachTexture(GLint internalFormat, GLint filter)
     case AttachmentKind::Depth:
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                   texture, 0);
+        ReplaceRenderbuffers(0, stencilRenderbuffer);
         break;
     case AttachmentKind::Stencil:
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                   texture, 0);
+        ReplaceRenderbuffers(depthRenderbuffer, 0);
         break;
     case AttachmentKind::DepthStencil:
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                   texture, 0);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                   texture, 0);
+        ReplaceRenderbuffers(0, 0);
         break;
     }
     textures.push_back(texture);
@@ -161,12 +177,12 @@ void FrameBuffer::AttachRender(GLenum internalFormat)
         throw std::domain_error("FrameBuffer::AttachRender - one of the dimensions is zero");
 
     GLenum attachment;
-    GLuint* slot;
+    bool depth = false, stencil = false;
     switch (internalFormat) {
     case GL_DEPTH_COMPONENT24:
     case GL_DEPTH_COMPONENT:
         attachment = GL_DEPTH_ATTACHMENT_EXT;
-        slot = &depthRenderbuffer;
+        depth = true;
         break;
     case GL_STENCIL_INDEX1_EXT:
     case GL_STENCIL_INDEX4_EXT:
@@ -174,12 +190,12 @@ void FrameBuffer::AttachRender(GLenum internalFormat)
     case GL_STENCIL_INDEX16_EXT:
     case GL_STENCIL_INDEX:
         attachment = GL_STENCIL_ATTACHMENT_EXT;
-        slot = &stencilRenderbuffer;
+        stencil = true;
         break;
     case GL_DEPTH24_STENCIL8_EXT:
     case GL_DEPTH_STENCIL_EXT:
         attachment = GL_DEPTH_STENCIL_ATTACHMENT;
-        slot = &depthRenderbuffer;
+        depth = stencil = true;
         break;
     default:
         throw std::invalid_argument("FrameBuffer::AttachRender - unrecognized internal format");
@@ -192,10 +208,8 @@ void FrameBuffer::AttachRender(GLenum internalFormat)
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, internalFormat, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT,
                                  renderbuffer);
-    // A second renderbuffer for the same slot replaces the first in the framebuffer.
-    if (*slot != 0)
-        glDeleteRenderbuffersEXT(1, slot);
-    *slot = renderbuffer;
+    ReplaceRenderbuffers(depth ? renderbuffer : depthRenderbuffer,
+                         stencil ? renderbuffer : stencilRenderbuffer);
 }
 
 void FrameBuffer::BindInput()

@@ -45,9 +45,15 @@ public:
     static void Unbind();
 
 private:
+    // Records what the depth and stencil points now hold and deletes a renderbuffer that is
+    // attached to neither any more.
+    void ReplaceRenderbuffers(GLuint depth, GLuint stencil);
+
     int width;
     int height;
     GLuint framebuffer;
+    // The renderbuffers at the depth and the stencil point, 0 where the point holds none; a
+    // depth-stencil renderbuffer at both points is in both.
     GLuint depthRenderbuffer;
     GLuint stencilRenderbuffer;
     std::vector<GLuint> textures;

@@ -202,6 +202,90 @@ TEST_F(FrameBufferTest, ColourNumberingCountsColourTexturesOnly)
     EXPECT_EQ(DrawBuffers(1), (std::vector<GLint>{GL_COLOR_ATTACHMENT1_EXT}));
 }
 
+// Attaching into an occupied depth or stencil point: each point holds what was attached to it
+// last, a renderbuffer stays alive while it is attached anywhere (a depth-stencil one replaced
+// at the depth point still serves the stencil point), and one attached nowhere is deleted at
+// once, not kept until the framebuffer goes.
+TEST_F(FrameBufferTest, ReplacedDepthAndStencilAttachmentsStayConsistent)
+{
+    struct Attach {
+        bool renderbuffer;  // false: a texture
+        GLenum format;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Attach> attaches;
+        int depthFrom, stencilFrom;  // the attach whose object each point holds, -1 none
+    };
+    const Attach depth = {true, GL_DEPTH_COMPONENT24}, stencil = {true, GL_STENCIL_INDEX8_EXT},
+                 depthStencil = {true, GL_DEPTH24_STENCIL8_EXT},
+                 depthTexture = {false, GL_DEPTH_COMPONENT24},
+                 depthStencilTexture = {false, GL_DEPTH24_STENCIL8_EXT};
+    const Case cases[] = {
+        {"depth over depth", {depth, depth}, 1, -1},
+        {"depth over depth-stencil", {depthStencil, depth}, 1, 0},
+        {"stencil over depth-stencil", {depthStencil, stencil}, 0, 1},
+        {"depth-stencil over stencil", {stencil, depthStencil}, 1, 1},
+        {"depth-stencil over depth and stencil", {depth, stencil, depthStencil}, 2, 2},
+        {"depth-stencil over depth-stencil", {depthStencil, depthStencil}, 1, 1},
+        {"depth over stencil over depth-stencil", {depthStencil, stencil, depth}, 2, 1},
+        {"depth texture over depth", {depth, depthTexture}, 1, -1},
+        {"depth texture over depth-stencil", {depthStencil, depthTexture}, 1, 0},
+        {"depth-stencil texture over both", {depthStencil, stencil, depthStencilTexture}, 2, 2},
+        {"depth over depth-stencil texture", {depthStencilTexture, depth}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GLint> names;
+        GLuint framebufferName = 0;
+        {
+            FrameBuffer framebuffer(fboWidth, fboHeight);
+            for (const Attach& attach : c.attaches) {
+                if (attach.renderbuffer) {
+                    framebuffer.AttachRender(attach.format);
+                    names.push_back(Integer(GL_RENDERBUFFER_BINDING_EXT));
+                } else {
+                    framebuffer.AttachTexture(static_cast<GLint>(attach.format), GL_NEAREST);
+                    names.push_back(Integer(GL_TEXTURE_BINDING_2D));
+                }
+            }
+            ASSERT_EQ(gl_context::TakeError(), static_cast<GLenum>(GL_NO_ERROR));
+            framebufferName = static_cast<GLuint>(Integer(GL_FRAMEBUFFER_BINDING_EXT));
+
+            const std::pair<GLenum, int> points[] = {{GL_DEPTH_ATTACHMENT_EXT, c.depthFrom},
+                                                     {GL_STENCIL_ATTACHMENT_EXT, c.stencilFrom}};
+            for (const auto& [point, from] : points) {
+                const Attachment attachment = AttachmentAt(point);
+                if (from < 0) {
+                    EXPECT_EQ(attachment.type, GL_NONE) << "at 0x" << std::hex << point;
+                    continue;
+                }
+                const bool renderbuffer = c.attaches[static_cast<size_t>(from)].renderbuffer;
+                EXPECT_EQ(attachment.type, renderbuffer ? GL_RENDERBUFFER_EXT : GL_TEXTURE)
+                    << "at 0x" << std::hex << point;
+                EXPECT_EQ(attachment.name, names[static_cast<size_t>(from)]) << "at 0x" << std::hex << point;
+            }
+            for (size_t i = 0; i < c.attaches.size(); ++i) {
+                const bool attached = static_cast<int>(i) == c.depthFrom || static_cast<int>(i) == c.stencilFrom;
+                if (c.attaches[i].renderbuffer) {
+                    EXPECT_EQ(glIsRenderbufferEXT(static_cast<GLuint>(names[i])) == GL_TRUE, attached)
+                        << "renderbuffer of attach " << i;
+                }
+            }
+            FrameBuffer::Unbind();
+        }
+        EXPECT_FALSE(glIsFramebufferEXT(framebufferName));
+        for (size_t i = 0; i < c.attaches.size(); ++i) {
+            if (c.attaches[i].renderbuffer) {
+                EXPECT_FALSE(glIsRenderbufferEXT(static_cast<GLuint>(names[i])))
+                    << "renderbuffer of attach " << i << " after the framebuffer";
+            } else {
+                EXPECT_FALSE(glIsTexture(static_cast<GLuint>(names[i]))) << "texture of attach " << i;
+            }
+        }
+    }
+}
+
 TEST_F(FrameBufferTest, BindOutputSelectsTheDrawBuffersAndUnbindReturnsToTheWindow)
 {
     FrameBuffer single(fboWidth, fboHeight);
