@@ -23,6 +23,9 @@
 //                            drawn-to framebuffer or the drawing program changes, and each such
 //                            pass's time is written to FILE (see PassProfile below)
 // The report also gets the start-up timeline (see StartupTimeline below).
+// A program that turns key repeat on (SDL_EnableKeyRepeat with a delay above 0) gets a
+// "key_repeat DELAY INTERVAL" report line, and from then on every held key presses again in
+// each frame, without waiting for the delay, so that even a short hold shows the repeat.
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
@@ -47,6 +50,9 @@
 #include <vector>
 
 namespace {
+
+// Set by the program's SDL_EnableKeyRepeat calls.
+bool keyRepeat = false;
 
 struct Action {
     enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture } kind = Quit;
@@ -412,6 +418,15 @@ struct Driver {
                 break;
             }
         }
+        for (int key = SDLK_FIRST; keyRepeat && key < SDLK_LAST; ++key) {
+            if (keyState[key]) {
+                SDL_Event event{};
+                event.type = SDL_KEYDOWN;
+                event.key.state = SDL_PRESSED;
+                event.key.keysym.sym = static_cast<SDLKey>(key);
+                pending.push_back(event);
+            }
+        }
     }
 
     void CaptureFrame()
@@ -746,6 +761,17 @@ void SDL_GL_SwapBuffers(void)
     driver.TimeFrame();
     driver.frame++;
     driver.now += driver.step;
+}
+
+int SDL_EnableKeyRepeat(int delay, int interval)
+{
+    static auto realEnable = Real<int (*)(int, int)>("SDL_EnableKeyRepeat");
+    // SDL_Init turns repeat off itself before its key names exist, which reading the script
+    // needs: the driver starts only for a call that turns repeat on.
+    keyRepeat = delay > 0;
+    if (keyRepeat)
+        TheDriver().Note("key_repeat " + std::to_string(delay) + " " + std::to_string(interval));
+    return realEnable(delay, interval);
 }
 
 int SDL_GL_SetAttribute(SDL_GLattr attribute, int value)

@@ -161,9 +161,11 @@ TEST(KestalinFocus, KeypadStepsHalfUnitsAndResetsToTheDefaults)
         {48, "5", 1}, {49, "kp6", 1},
         {50, "kp0", 1},                  // 14 and 3
     };
-    // Holding keypad 9 down through its presses adds nothing: keys do not repeat.
+    // Holding keypad 9 down through its presses adds nothing: keys do not repeat. (Were
+    // repeat on, the driver would press the held key again in every frame.)
     ProgramRun run = RunKestalin(StillSceneAnd(steps), {1, 2, 12, 14, 25, 26, 38, 39, 47, 50},
                                  {"at 5 hold kp9", "at 12 release kp9"});
+    EXPECT_EQ(run.ReportValues("key_repeat"), std::vector<std::string>{});
     const Image start = run.Captured(1);
 
     EXPECT_TRUE(SamePicture(run.Captured(12), run.Captured(2))) << "keypad 9 from key 1 to key 2's focus";

@@ -65,6 +65,7 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
     EXPECT_EQ(flags, static_cast<unsigned>(SDL_OPENGL));
     EXPECT_EQ(run.ReportValues("gl_attribute"), row.attributes);
     EXPECT_EQ(run.ReportValues("caption"), std::vector<std::string>{row.caption});
+    EXPECT_EQ(run.ReportValues("key_repeat"), std::vector<std::string>{}) << "keys never repeat";
     EXPECT_EQ(run.ReportValues("window"),
               std::vector<std::string>{std::to_string(row.width) + " " + std::to_string(row.height)});
 
