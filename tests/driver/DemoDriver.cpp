@@ -246,6 +246,11 @@ struct Driver {
     Driver() { Load(); }
     ~Driver()
     {
+        // A program that ends before its first swap still tells what it asked SDL for.
+        if (!reportedStart) {
+            for (const std::string& line : startLines)
+                Report(line);
+        }
         Report("frames " + std::to_string(frame));
         if (!timingPath.empty()) {
             std::ofstream timing(timingPath, std::ios::trunc);

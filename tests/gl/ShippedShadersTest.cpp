@@ -27,6 +27,8 @@ const ShaderPair shippedPairs[] = {
     {"shaders/dof/second.vert", "shaders/dof/fifth.frag"},
     {"shaders/water/normalclip.vert", "shaders/water/parallaxclip.frag"},
     {"shaders/water/water.vert", "shaders/water/water.frag"},
+    {"shaders/simple.vert", "shaders/hdr1/hipass.frag"},
+    {"shaders/simple.vert", "shaders/hdr1/tonemap.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};

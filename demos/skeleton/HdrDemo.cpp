@@ -1,0 +1,144 @@
+#include "HdrDemo.h"
+
+#include "FrameBuffer.h"
+#include "ShaderProgram.h"
+#include "Text.h"
+#include "Texture.h"
+#include "VertexBuffer.h"
+
+namespace hdr_demo {
+
+const char* const probeFile = "data/probes/velmora_probe.hdr";
+const char* const fontFile = "data/fonts/blaklitn.ttf";
+
+namespace {
+
+const int blurTaps = 9;
+// A Gaussian of standard deviation 3.2 at -4 to +4, summing to 1.
+const GLfloat blurWeights[blurTaps] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
+                                       0.140999f,  0.121786f,  0.0954044f, 0.0677841f};
+
+const float exposureStep = 1.0f;
+const float fineExposureStep = 0.1f;
+
+}  // namespace
+
+skeleton::WindowSettings ProbeWindow(const char* caption, int width, int height)
+{
+    return {caption, width, height, true, {{SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0}}};
+}
+
+void SetInitialState()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_ONE, GL_ONE);
+}
+
+void ResetMatrices()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void SetBlurUniforms(ShaderProgram& blur, float texels)
+{
+    GLfloat offsets[blurTaps];
+    for (int i = 0; i < blurTaps; ++i)
+        offsets[i] = static_cast<GLfloat>(i - blurTaps / 2) / texels;
+    blur.SetUniform1fv("Weights", blurTaps, blurWeights);
+    blur.SetUniform1fv("Offsets", blurTaps, offsets);
+}
+
+void AttachClampedTexture(FrameBuffer& target)
+{
+    target.AttachTexture(GL_RGBA16F_ARB, GL_LINEAR);
+    target.BindTex(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+void DrawProbe(FrameBuffer& scene, Texture& probe, ShaderProgram& simple, VertexBuffer& quad)
+{
+    scene.BindOutput();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    simple.Use();
+    glActiveTexture(GL_TEXTURE0);
+    probe.Bind();
+    // t becomes -t, which the probe's repeat wrap turns into 1 - t.
+    glMatrixMode(GL_TEXTURE);
+    glScalef(1.0f, -1.0f, 1.0f);
+    quad.DrawElements(0);
+    glScalef(1.0f, -1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
+              ShaderProgram& program, VertexBuffer& quad)
+{
+    if (target != nullptr)
+        target->BindOutput();
+    else
+        FrameBuffer::Unbind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLenum unit = GL_TEXTURE0;
+    for (FrameBuffer* input : inputs) {
+        glActiveTexture(unit++);
+        input->BindTex(0);
+    }
+    program.Use();
+    quad.DrawElements(0);
+}
+
+bool HandleSharedKey(SDLKey key, float& exposure, bool& showText)
+{
+    const bool fine = SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0;
+    const float step = fine ? fineExposureStep : exposureStep;
+    switch (key) {
+    case SDLK_KP7:
+        // Never below 0: a step is taken only while exposure is at least that step.
+        if (exposure >= step)
+            exposure -= step;
+        return true;
+    case SDLK_KP8: exposure = defaultExposure; return true;
+    case SDLK_KP9: exposure += step; return true;
+    case SDLK_SPACE: showText = !showText; return true;
+    default: return false;
+    }
+}
+
+void ReadOut::Build(std::initializer_list<Line> lines)
+{
+    text.clear();
+    for (const Line& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        stream << line.value;
+        text += line.label;
+        text += stream.str();
+        stream.clear();
+        stream.str(std::string());
+    }
+}
+
+void ReadOut::Draw(Text& font, ShaderProgram& simple, int width, int height, int above, bool shown)
+{
+    glActiveTexture(GL_TEXTURE0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    // Pixels, y growing down the window.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(10.0f, static_cast<GLfloat>(height - above), 0.0f);
+    simple.Use();
+    if (shown)
+        font.Print(text);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace hdr_demo

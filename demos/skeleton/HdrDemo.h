@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Skeleton.h"
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+class FrameBuffer;
+class ShaderProgram;
+class Text;
+class Texture;
+class VertexBuffer;
+
+// What the two light-probe programs share: the probe and its window, the upright scene pass,
+// the blur uniforms, the exposure and read-out keys and the on-screen read-out.
+namespace hdr_demo {
+
+extern const char* const probeFile;
+extern const char* const fontFile;
+const int fontPoints = 24;
+const float defaultExposure = 1.0f;
+
+// A window of the probe's size at the display's depth, double-buffered, swaps not waiting for
+// the retrace.
+skeleton::WindowSettings ProbeWindow(const char* caption, int width, int height);
+
+// Clear colour black, no depth test, additive blending (enabled for the read-out only).
+void SetInitialState();
+
+// Both matrices at identity: every pass covers the viewport.
+void ResetMatrices();
+
+// The nine Gaussian weights, and offsets of (i - 4) / texels for i = 0 to 8 in texture units of
+// a target that many texels across.
+void SetBlurUniforms(ShaderProgram& blur, float texels);
+
+// A GL_RGBA16F_ARB colour texture, linearly filtered, that clamps at its edges.
+void AttachClampedTexture(FrameBuffer& target);
+
+// The probe into the scene target through a flipped texture matrix: the probe's first row (its
+// top scanline) lands at the top. Uses the viewport as it is.
+void DrawProbe(FrameBuffer& scene, Texture& probe, ShaderProgram& simple, VertexBuffer& quad);
+
+// Clears target (null: the window) and draws the quad into it with the program, reading the
+// first texture of each input on units 0, 1, ... in turn. Uses the viewport as it is.
+void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
+              ShaderProgram& program, VertexBuffer& quad);
+
+// Keypad 7 / 8 / 9 (exposure down, default, up; left shift for steps of 0.1 instead of 1) and
+// Space (the read-out on or off). Returns whether the key was one of them.
+bool HandleSharedKey(SDLKey key, float& exposure, bool& showText);
+
+// The read-out text, rebuilt every frame: one "label value" line per entry.
+class ReadOut {
+public:
+    struct Line {
+        const char* label;
+        float value;
+    };
+
+    // Numbers as the stream writes them by default: 6 significant digits, no trailing zeros.
+    void Build(std::initializer_list<Line> lines);
+    const std::string& GetText() const { return text; }
+
+    // Adds the text onto the window's picture, its first line's top-left corner 10 pixels from
+    // the left and `above` pixels above the bottom; the pass runs shown or not.
+    void Draw(Text& font, ShaderProgram& simple, int width, int height, int above, bool shown);
+
+private:
+    std::ostringstream stream;
+    std::string text;
+};
+
+}  // namespace hdr_demo
