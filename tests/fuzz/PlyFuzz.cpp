@@ -14,8 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // LoadPly reads a named file.
-    static const std::string path = "/tmp/ply_fuzz_" + std::to_string(getpid()) + ".ply";
+    // LoadPly reads a named file: a memory-backed folder keeps the disk out of every run.
+    static const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    static const std::string path = folder + "/ply_fuzz_" + std::to_string(getpid()) + ".ply";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
