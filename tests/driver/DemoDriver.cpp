@@ -8,7 +8,8 @@
 // The program itself is untouched. The script is named by DEMO_DRIVER_SCRIPT; one command per
 // line, '#' starts a comment:
 //   start MS                 tick count before the first frame (default 1000)
-//   step MS                  milliseconds added at each swap (default 10)
+//   step MS                  milliseconds added at each swap (default 10); MS may be a fraction
+//                            N/D ("step 1000/60": 16, 17, 17, ... exactly 60 frames a second)
 //   report FILE              where to write the start-up facts and the run summary
 //   limit FRAMES             a window close request at that frame, so no run can hang (default 100000)
 //   at FRAME key NAME [shift]   key press in that frame's event drain
@@ -17,7 +18,8 @@
 //   at FRAME release NAME    ... and no longer from that frame on
 //   at FRAME motion X Y      mouse motion to absolute position X, Y
 //   at FRAME quit            window close request
-//   at FRAME capture FILE    the frame's picture, read just before its swap
+//   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
+//                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 //   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
 //                            drawn-to framebuffer or the drawing program changes, and each such
@@ -229,6 +231,8 @@ struct PassProfile {
 struct Driver {
     Uint32 now = 1000;
     Uint32 step = 10;
+    Uint32 stepDivisor = 1;  // the step is step / stepDivisor milliseconds
+    Uint32 stepRemainder = 0;
     unsigned frame = 0;
     unsigned limit = 100000;
     std::string reportPath;
@@ -271,6 +275,14 @@ struct Driver {
         lastSwap = now;
     }
 
+    // Whole milliseconds, the fraction carried, so that the clock keeps the exact rate.
+    void AdvanceClock()
+    {
+        stepRemainder += step;
+        now += stepRemainder / stepDivisor;
+        stepRemainder %= stepDivisor;
+    }
+
     void Fail(const std::string& message)
     {
         fprintf(stderr, "demo driver: %s\n", message.c_str());
@@ -307,6 +319,11 @@ struct Driver {
                 words >> now;
             } else if (command == "step") {
                 words >> step;
+                if (words.peek() == '/') {
+                    words.ignore();
+                    if (!(words >> stepDivisor) || stepDivisor == 0)
+                        Fail("bad line: " + line);
+                }
             } else if (command == "timing") {
                 words >> timingPath;
             } else if (command == "profile") {
@@ -507,6 +524,7 @@ void Driver::Capture(const std::string& file)
         Fail(error.what());
     }
     Report("capture " + std::to_string(frame) + " " + file);
+    Report("clock " + std::to_string(frame) + " " + std::to_string(now));
 }
 
 void Driver::ReportStart()
@@ -765,7 +783,7 @@ void SDL_GL_SwapBuffers(void)
     ReportTimeline();
     driver.TimeFrame();
     driver.frame++;
-    driver.now += driver.step;
+    driver.AdvanceClock();
 }
 
 int SDL_EnableKeyRepeat(int delay, int interval)
