@@ -80,6 +80,12 @@ ProgramRun& ProgramRun::WithoutDisplay()
     return *this;
 }
 
+ProgramRun& ProgramRun::TimeLimit(unsigned seconds)
+{
+    timeLimit = seconds;
+    return *this;
+}
+
 std::string ProgramRun::UseMirroredTree()
 {
     fs::path root = fs::path(folder) / "tree";
@@ -129,7 +135,7 @@ int ProgramRun::Start()
     }
     for (const std::string& assignment : environment)
         command += " " + Quote(assignment);
-    command += " timeout 300 " + Quote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
+    command += " timeout " + std::to_string(timeLimit) + " " + Quote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
                Quote(folder + "/stdout.txt") + " 2>" + Quote(folder + "/stderr.txt");
     int result = std::system(command.c_str());
     status = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);

@@ -22,6 +22,8 @@ public:
     ProgramRun& WithoutDriver();
     // Runs with no X display at all.
     ProgramRun& WithoutDisplay();
+    // How long the run may take before it counts as hung and is killed (default 300 s).
+    ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a
     // file missing or broken for this run only.
@@ -51,6 +53,7 @@ private:
     std::vector<std::string> environment;
     bool driver = true;
     bool display = true;
+    unsigned timeLimit = 300;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
 

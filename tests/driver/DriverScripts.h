@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Scripts for the test driver (DemoDriver.cpp), made from one table of what each program
+// knows: a tour of its keys for the memory check, a long seeded random stream of events for the
+// random runs, and the script of its motion clip.
+namespace driver_scripts {
+
+// What a clip does at a moment: a script action such as "key 2".
+struct ClipStep {
+    double seconds;
+    std::string action;
+};
+
+struct ProgramKeys {
+    std::string program;
+    int width, height;
+    // Its own keys, by the driver's names; Escape, q and F1 are every program's.
+    std::vector<std::string> keys;
+    // Keys among them that only flip a switch no other key sets: pressed an odd number of
+    // times, they are pressed once more before the resets.
+    std::vector<std::string> toggles;
+    // Pressed in this order after the toggles are back, they undo everything the other keys
+    // changed, except what the lasting keys did.
+    std::vector<std::string> resets;
+    // Keys whose effect no key can undo (an angle that went on growing while its animation
+    // was on): the reference run presses them too, in the same frames.
+    std::vector<std::string> lasting;
+    // The camera: held keys it reads, and whether it follows mouse motion.
+    std::vector<std::string> heldKeys;
+    bool mouseMotion = false;
+    // What the motion clip shows, and for how long.
+    double clipSeconds = 5.0;
+    std::vector<ClipStep> clip;
+};
+
+const std::vector<ProgramKeys>& AllPrograms();
+// Throws std::invalid_argument for a program the table does not know.
+const ProgramKeys& KeysOf(const std::string& program);
+
+// Every key alone and with shift, a few to a frame, the camera moved, F1 twice, then Escape.
+std::vector<std::string> TourScript(const ProgramKeys& keys);
+
+// A random stream of streamFrames frames, then the toggles back, the resets and Escape.
+struct RandomRun {
+    std::vector<std::string> script;
+    // The same frames without the stream: only the lasting keys, the same toggles back and the
+    // same resets. Both runs show the same picture in resetFrame when the resets work.
+    std::vector<std::string> reference;
+    unsigned events = 0;      // events in the stream
+    unsigned frames = 0;      // frames each run draws
+    unsigned resetFrame = 0;  // the frame whose drain presses the resets
+};
+
+// Every key of the program with and without shift, F1, held keys, mouse motion where the
+// camera has it, and now and then a burst of many events in one frame.
+RandomRun MakeRandomRun(const ProgramKeys& keys, unsigned seed, unsigned streamFrames);
+
+// At exactly 60 frames a second, frame f captured to folder/frameNNNNN.png, then Escape.
+std::vector<std::string> ClipScript(const ProgramKeys& keys, double seconds, const std::string& folder);
+
+}  // namespace driver_scripts

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Long random runs: each program (default every one the driver-script table knows) runs in the
+# AddressSanitizer + UndefinedBehaviorSanitizer build under the test driver, takes a seeded
+# random stream of events for FRAMES frames (default 3000), then its reset keys and Escape. It
+# passes when it quits with status 0, prints nothing on standard error, and shows the picture of
+# a run without the stream after the resets (tests/e2e/RandomRunTest.cpp, which the test suite
+# runs with a short stream).
+#   tools/random_run.sh [--frames N] [--seed S] [NAME...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+frames=3000
+seed=1
+programs=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --frames) frames=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    -*) echo "usage: $0 [--frames N] [--seed S] [NAME...]" >&2; exit 2 ;;
+    *) programs+=("$1"); shift ;;
+  esac
+done
+
+build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
+for target in e2e_tests driver_script; do
+  BUILD_DIR=$build CMAKE_ARGS="-DDEMOS_SANITIZE=ON -DDEMOS_BUILD_BENCHMARKS=OFF" \
+    "$root/tools/build.sh" --target "$target" >/dev/null
+done
+[ ${#programs[@]} -eq 0 ] && mapfile -t programs < <("$build/bin/driver_script" programs)
+
+filter=""
+for program in "${programs[@]}"; do
+  filter+="${filter:+:}Programs/RandomRun.*/$program"
+done
+tests=("$build/tests/e2e_tests" "--gtest_filter=$filter")
+cd "$root"
+export RANDOM_RUN_FRAMES=$frames RANDOM_RUN_SEED=$seed ASAN_OPTIONS=detect_leaks=0
+if [ -n "${DISPLAY:-}" ]; then
+  "${tests[@]}"
+else
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${tests[@]}"
+fi
