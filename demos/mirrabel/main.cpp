@@ -1,14 +1,22 @@
 // Deferred shading of a brick room with a statue: geometry buffer, ambient occlusion, light
 // volumes and a depth-of-field composite.
+#include "Composite.h"
+#include "Controls.h"
 #include "FpsCounter.h"
+#include "FreeLookCamera.h"
+#include "GeometryPass.h"
+#include "LightPasses.h"
+#include "Resources.h"
+#include "Settings.h"
 #include "Skeleton.h"
-#include "VertexBuffer.h"
 
 static int RunMirrabel()
 {
     const int width = 1280;
     const int height = 800;
     bool quit = false;
+    Settings settings;
+    FreeLookCamera camera(width, height);
 
     FpsCounter fps(5, 0);
     SDL_Surface* screen = skeleton::OpenWindow(
@@ -18,17 +26,41 @@ static int RunMirrabel()
 
     glBlendFunc(GL_ONE, GL_ONE);
 
-    VertexBuffer quad;
-    skeleton::BuildFullScreenQuad(quad);
+    Programs programs(width, height, FreeLookCamera::zFar);
+    settings.geometryProgram = &programs.gbufferIParallaxProgram;
+    settings.savedGeometryProgram = &programs.gbufferIParallaxProgram;
+    settings.savedSsaoEnabled = settings.ssaoEnabled;
+    Textures textures;
+    Targets targets(width, height);
+    Meshes meshes;
+    const Resources resources{programs, textures, targets, meshes, width, height};
 
+    float view[16];
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, skeleton::FullScreenToggle::VideoMode);
+        skeleton::DrainAllEvents(
+            quit, screen,
+            [&](const SDL_Event& event) {
+                if (!camera.HandleEvent(event) && event.type == SDL_KEYDOWN)
+                    HandleKey(event.key.keysym.sym, settings, programs);
+            },
+            skeleton::FullScreenToggle::VideoMode);
+        const Uint8* keys = SDL_GetKeyState(nullptr);
+        camera.PollMovement(keys, fps.GetFrameInterval());
+        PollHeldEdits(keys, camera.Step(fps.GetFrameInterval()), settings);
         fps.Update();
+        AnimateLights(settings, fps.GetFrameInterval());
 
-        skeleton::SetPerspective(45.0, width, height, 0.1, 60.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera.UpdateView(view);
+        camera.LoadView(view);
+        DrawGeometry(settings, resources);
+        DrawOcclusion(settings, resources);
+        BeginLighting(settings, resources);
+        DrawAmbient(settings, resources);
+        DrawDirectional(settings, resources, view);
+        DrawLightVolumes(settings, resources);
+        Compose(settings, resources);
         SDL_GL_SwapBuffers();
     }
     return 0;

@@ -40,16 +40,31 @@ bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle = FullScreenToggle::WindowManager);
 
 // Drains the event queue to its end, also after a quit request: the shared events go to
-// HandleCommonEvent, every other key press to onKey(SDLKey), the program's own keys.
+// HandleCommonEvent, every other event to onEvent(const SDL_Event&).
+template <typename OnEvent>
+void DrainAllEvents(bool& quit, SDL_Surface*& screen, OnEvent onEvent,
+                    FullScreenToggle toggle = FullScreenToggle::WindowManager)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!HandleCommonEvent(event, quit, screen, toggle))
+            onEvent(event);
+    }
+}
+
+// As DrainAllEvents, with only the other key presses passed on, to onKey(SDLKey): the
+// program's own keys.
 template <typename OnKey>
 void DrainEvents(bool& quit, SDL_Surface*& screen, OnKey onKey,
                  FullScreenToggle toggle = FullScreenToggle::WindowManager)
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (!HandleCommonEvent(event, quit, screen, toggle) && event.type == SDL_KEYDOWN)
-            onKey(event.key.keysym.sym);
-    }
+    DrainAllEvents(
+        quit, screen,
+        [&onKey](const SDL_Event& event) {
+            if (event.type == SDL_KEYDOWN)
+                onKey(event.key.keysym.sym);
+        },
+        toggle);
 }
 
 // For a program without keys of its own.

@@ -29,6 +29,16 @@ const ShaderPair shippedPairs[] = {
     {"shaders/water/water.vert", "shaders/water/water.frag"},
     {"shaders/simple.vert", "shaders/hdr1/hipass.frag"},
     {"shaders/simple.vert", "shaders/hdr1/tonemap.frag"},
+    {"shaders/deferred/gbuffer.vert", "shaders/deferred/gbuffer.frag"},
+    {"shaders/deferred/gbuffer_parallax.vert", "shaders/deferred/gbuffer_normal.frag"},
+    {"shaders/deferred/gbuffer_parallax.vert", "shaders/deferred/gbuffer_parallax.frag"},
+    {"shaders/deferred/gbuffer_parallax.vert", "shaders/deferred/gbuffer_iparallax.frag"},
+    {"shaders/simple.vert", "shaders/deferred/ssao.frag"},
+    {"shaders/simple.vert", "shaders/deferred/ambient.frag"},
+    {"shaders/simple.vert", "shaders/deferred/directional.frag"},
+    {"shaders/deferred/pointlight.vert", "shaders/deferred/pointlight.frag"},
+    {"shaders/deferred/pointlight.vert", "shaders/deferred/spotlight.frag"},
+    {"shaders/simple.vert", "shaders/deferred/texmix.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};

@@ -75,4 +75,50 @@ TEST(VectorMath, BasisMatrixTurnsMinusZIntoForward)
     EXPECT_EQ(turned, forward2);
 }
 
+struct ConeCase {
+    const char* name;
+    Vector axis;
+    Vector right, up;  // the basis's first two columns
+};
+
+// right = d x t, up = right x d with t = (d1, -d0, d2); along z, t = (0, 1, 0).
+const ConeCase coneCases[] = {
+    {"straight down", {0, -1, 0}, {0, 0, -1}, {-1, 0, 0}},
+    {"along +x", {1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+    {"along -z", {0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    {"along +z", {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+};
+
+TEST(VectorMath, ConeBasisTurnsTheVolumeOntoTheAxis)
+{
+    for (const ConeCase& c : coneCases) {
+        Matrix m;
+        BuildConeBasis(m.data(), c.axis.data());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(m[i], c.right[i]) << c.name << " right " << i;
+            EXPECT_FLOAT_EQ(m[4 + i], c.up[i]) << c.name << " up " << i;
+            EXPECT_FLOAT_EQ(m[8 + i], -c.axis[i]) << c.name << " back " << i;
+        }
+        // The volume's local -z axis lands on the spot axis.
+        const Vector minusZ = {0, 0, -1};
+        Vector turned;
+        MatMulVec3(m.data(), minusZ.data(), turned.data());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(turned[i], c.axis[i]) << c.name;
+    }
+}
+
+// An axis along z would make t equal to d and collapse the volume to a line.
+TEST(VectorMath, ConeBasisAlongZKeepsTheVolumesSize)
+{
+    for (float z : {1.0f, -1.0f}) {
+        const Vector axis = {0, 0, z};
+        Matrix m;
+        BuildConeBasis(m.data(), axis.data());
+        EXPECT_FLOAT_EQ(LengthVec3(&m[0]), 1.0f);
+        EXPECT_FLOAT_EQ(LengthVec3(&m[4]), 1.0f);
+        EXPECT_FLOAT_EQ(DotVec3(&m[0], &m[4]), 0.0f);
+    }
+}
+
 }  // namespace

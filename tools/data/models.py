@@ -12,8 +12,10 @@ HEAD_SUBDIVISIONS = 2
 # at -4, so its base stands at (-4 - 0.6) / 3 in its own units.
 STATUE_FLOOR = (-4.0 - 0.6) / 3.0
 STATUE_SUBDIVISIONS = 2
-LION_SCALE = 0.85         # of the source's units: about 0.8 tall
-LION_CENTRE_HEIGHT = 0.35
+# Sized for mirrabel's lights: the point light (world y 0) lies just below the chin, and the
+# crown rises to within 2 units of the spot light above it (world y 5).
+LION_SCALE = 1.0          # of the source's units: about 0.85 tall
+LION_CENTRE_HEIGHT = 0.40
 PILLAR_FRONT = -0.08      # the lion's cut-off back rests on this face
 MARBLE_PER_UNIT = 1.25    # marble tiles per model unit
 

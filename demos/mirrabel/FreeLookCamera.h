@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+// Mouse look with the pointer held at the window centre, and movement by held keys scaled by
+// the frame time. Yields the projection and the view matrix of every pass.
+class FreeLookCamera {
+public:
+    // The far plane of the projection, also the ambient occlusion's.
+    static constexpr float zFar = 60.0f;
+
+    FreeLookCamera(int width, int height);
+
+    // Tab (mouse look on and off), Backspace (back to the start), the shift keys (slow
+    // movement while held) and mouse motion. True when the event was the camera's.
+    bool HandleEvent(const SDL_Event& event);
+
+    // The distance a held key moves things in a frame of that many milliseconds.
+    float Step(Uint32 frameMilliseconds) const { return moveSpeed * static_cast<float>(frameMilliseconds); }
+
+    // Reads the held movement keys; the movement is applied by the next UpdateView.
+    void PollMovement(const Uint8* keys, Uint32 frameMilliseconds);
+
+    // Applies this frame's movement along the camera's own axes and writes the view matrix,
+    // column-major: rotations by pitch about x and yaw about y, then the offset.
+    void UpdateView(float* view);
+
+    // Sets the projection and loads the view matrix into the modelview.
+    void LoadView(const float* view) const;
+
+    float Yaw() const { return yaw; }
+    float Pitch() const { return pitch; }
+    const float* Offset() const { return cameraOffset; }
+    bool MouseLook() const { return mouseLook; }
+
+private:
+    void CentrePointer() const;
+
+    int width;
+    int height;
+    bool mouseLook = true;
+    float yaw = 0.0f;    // degrees
+    float pitch = 0.0f;  // degrees
+    float cameraOffset[3];
+    float moveSpeed;     // units per millisecond
+    float strafe = 0.0f;
+    float advance = 0.0f;
+};

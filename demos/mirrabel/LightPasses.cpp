@@ -1,0 +1,182 @@
+#include "LightPasses.h"
+
+#include "Resources.h"
+#include "Settings.h"
+#include "VectorMath.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+void DrawFullScreen(VertexBuffer& quad)
+{
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    quad.DrawElements(0);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+// Seen from inside, a volume is drawn by its back faces where they lie behind the scene.
+void DrawFromInside()
+{
+    glCullFace(GL_FRONT);
+    glDepthFunc(GL_GREATER);
+}
+
+void BeginVolume(const Settings& settings, ShaderProgram& program)
+{
+    program.SetUniform1i("Debug", settings.lightBlending ? 0 : 1);
+    if (settings.lightBlending)
+        glEnable(GL_BLEND);
+}
+
+void EndVolume()
+{
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glPopMatrix();
+}
+
+// The light's eye-space position: the translation of the modelview now in force.
+void ReadEyePosition(float* modelview, float* position)
+{
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int i = 0; i < 3; ++i)
+        position[i] = modelview[12 + i];
+}
+
+void DrawPointLight(Settings& settings, const Resources& resources)
+{
+    ShaderProgram& program = resources.programs.pointLightProgram;
+    const float radius = settings.pointLightRadius;
+    glPushMatrix();
+    program.Use();
+    program.SetUniform1f("lightRadius", radius);
+    if (settings.animateLights) {
+        settings.pointLightPos[0] = std::sin(settings.lightAngle) * 0.75f * radius;
+        settings.pointLightPos[2] = -10.0f + std::cos(settings.lightAngle) * 0.75f * radius;
+    }
+    glTranslatef(settings.pointLightPos[0], settings.pointLightPos[1], settings.pointLightPos[2]);
+    float modelview[16];
+    float p[3];
+    ReadEyePosition(modelview, p);
+    program.SetUniform4f("lightPos", p[0], p[1], p[2], 1.0f);
+
+    bool inside = false;
+    for (int i = 0; i < 3; ++i)
+        inside = inside || std::abs(static_cast<int>(p[i])) < 1.2f * radius;
+    if (inside)
+        DrawFromInside();
+    BeginVolume(settings, program);
+    glScalef(radius, radius, radius);
+    resources.meshes.cubeVolume.DrawElements(0);
+    EndVolume();
+}
+
+void DrawSpotLight(Settings& settings, const Resources& resources)
+{
+    ShaderProgram& program = resources.programs.spotLightProgram;
+    const float radius = settings.spotLightRadius;
+    glPushMatrix();
+    program.Use();
+    program.SetUniform1f("lightRadius", radius);
+    glTranslatef(settings.spotLightPos[0], settings.spotLightPos[1], settings.spotLightPos[2]);
+    float modelview[16];
+    float p[3];
+    ReadEyePosition(modelview, p);
+    program.SetUniform4f("lightPos", p[0], p[1], p[2], 1.0f);
+
+    float* d = settings.spotLightDir;
+    if (settings.animateLights)
+        d[0] = std::sin(settings.lightAngle);
+    NormalizeVec3(d);
+    float axis[3];
+    MatMulVec3(modelview, d, axis);
+    program.SetUniform3f("spotDir", axis[0], axis[1], axis[2]);
+    float basis[16];
+    BuildConeBasis(basis, d);
+
+    float toEye[3] = {-p[0], -p[1], -p[2]};
+    const float distance = LengthVec3(p);
+    NormalizeVec3(toEye);
+    if (radius > distance && std::acos(DotVec3(toEye, axis)) < settings.spotAngle * static_cast<float>(M_PI))
+        DrawFromInside();
+    BeginVolume(settings, program);
+    const float halfAngle = settings.spotAngle * 0.5f * static_cast<float>(M_PI);
+    const float across = 2.0f * radius * std::sin(halfAngle);
+    glScalef(across, radius * std::cos(halfAngle), across);
+    glMultMatrixf(basis);
+    resources.meshes.pyramidVolume.DrawElements(0);
+    EndVolume();
+}
+
+}  // namespace
+
+void BeginLighting(const Settings& settings, const Resources& resources)
+{
+    Targets& targets = resources.targets;
+    if (settings.useLightBuffer) {
+        targets.gbuffer.Blit(&targets.lightBuffer, GL_DEPTH_BUFFER_BIT, GL_LINEAR);
+        targets.lightBuffer.BindOutput();
+    } else {
+        targets.gbuffer.Blit(nullptr, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        FrameBuffer::Unbind();
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawAmbient(const Settings& settings, const Resources& resources)
+{
+    Targets& targets = resources.targets;
+    glActiveTexture(GL_TEXTURE0);
+    targets.gbuffer.BindTex(0);
+    if (settings.ambientEnabled) {
+        if (settings.ssaoEnabled) {
+            glActiveTexture(GL_TEXTURE1);
+            if (settings.ssaoBlur)
+                targets.blurBuffers[1].BindTex(0);
+            else
+                targets.ssaoBuffer.BindTex(0);
+        }
+        ShaderProgram& program = resources.programs.ambientProgram;
+        program.Use();
+        program.SetUniform1i("withSSAO", settings.ssaoEnabled ? 1 : 0);
+        DrawFullScreen(resources.meshes.quad);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    targets.gbuffer.BindTex(1);
+    glActiveTexture(GL_TEXTURE2);
+    targets.gbuffer.BindTex(2);
+}
+
+void DrawDirectional(const Settings& settings, const Resources& resources, const float* view)
+{
+    if (!settings.directionalEnabled)
+        return;
+    glEnable(GL_BLEND);
+    ShaderProgram& program = resources.programs.directionalProgram;
+    program.Use();
+    float eyeDirection[3];
+    MatMulVec3(view, settings.dirLightDir, eyeDirection);
+    program.SetUniform3f("lightDir", -eyeDirection[0], -eyeDirection[1], -eyeDirection[2]);
+    DrawFullScreen(resources.meshes.quad);
+    glDisable(GL_BLEND);
+}
+
+void DrawLightVolumes(Settings& settings, const Resources& resources)
+{
+    if (settings.volumeDepthTest)
+        glEnable(GL_DEPTH_TEST);
+    if (settings.pointEnabled)
+        DrawPointLight(settings, resources);
+    if (settings.spotEnabled)
+        DrawSpotLight(settings, resources);
+    glDisable(GL_DEPTH_TEST);
+}
