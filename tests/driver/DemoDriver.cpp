@@ -20,6 +20,7 @@
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
+//   at FRAME fail_video_mode N   the next N calls of SDL_SetVideoMode fail (return null)
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 //   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
 //                            drawn-to framebuffer or the drawing program changes, and each such
@@ -28,6 +29,8 @@
 // A program that turns key repeat on (SDL_EnableKeyRepeat with a delay above 0) gets a
 // "key_repeat DELAY INTERVAL" report line, and from then on every held key presses again in
 // each frame, without waiting for the delay, so that even a short hold shows the repeat.
+// SDL_WarpMouse and SDL_ShowCursor calls are reported as "warp X Y" and "cursor TOGGLE", every
+// SDL_SetVideoMode call as "video_mode ...", a refused one with " failed" at the end.
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
@@ -57,7 +60,7 @@ namespace {
 bool keyRepeat = false;
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture } kind = Quit;
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, FailVideoMode } kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
     int x = 0, y = 0;
@@ -239,6 +242,7 @@ struct Driver {
     std::multimap<unsigned, Action> actions;
     std::deque<SDL_Event> pending;
     unsigned pendingFrame = ~0u;
+    int videoModesToFail = 0;
     Uint8 keyState[SDLK_LAST] = {};
     bool reportedStart = false;
     std::vector<std::string> startLines;
@@ -358,6 +362,12 @@ struct Driver {
             action.file = rest;
             return action;
         }
+        if (kind == "fail_video_mode") {
+            action.kind = Action::FailVideoMode;
+            if (!(std::istringstream(rest) >> action.x))
+                Fail("bad line: " + line);
+            return action;
+        }
         if (kind == "motion") {
             action.kind = Action::Motion;
             if (!(std::istringstream(rest) >> action.x >> action.y))
@@ -435,6 +445,9 @@ struct Driver {
             case Action::Quit:
                 event.type = SDL_QUIT;
                 pending.push_back(event);
+                break;
+            case Action::FailVideoMode:
+                videoModesToFail = action.x;
                 break;
             case Action::Capture:
                 break;
@@ -811,7 +824,14 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
     line << "video_mode " << width << " " << height << " " << bpp << " 0x" << std::hex << flags;
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
         line << std::dec << " display_bpp " << int(info->vfmt->BitsPerPixel);
-    TheDriver().Note(line.str());
+    Driver& driver = TheDriver();
+    if (driver.videoModesToFail > 0) {
+        --driver.videoModesToFail;
+        driver.Note(line.str() + " failed");
+        SDL_SetError("refused by the test driver");
+        return nullptr;
+    }
+    driver.Note(line.str());
     return realSetMode(width, height, bpp, flags);
 }
 
@@ -872,6 +892,20 @@ FILE* fopen64(const char* path, const char* mode)
     static auto real = Real<FILE* (*)(const char*, const char*)>("fopen64");
     MarkOpened(path);
     return real(path, mode);
+}
+
+void SDL_WarpMouse(Uint16 x, Uint16 y)
+{
+    static auto realWarp = Real<void (*)(Uint16, Uint16)>("SDL_WarpMouse");
+    TheDriver().Note("warp " + std::to_string(x) + " " + std::to_string(y));
+    realWarp(x, y);
+}
+
+int SDL_ShowCursor(int toggle)
+{
+    static auto realShow = Real<int (*)(int)>("SDL_ShowCursor");
+    TheDriver().Note("cursor " + std::to_string(toggle));
+    return realShow(toggle);
 }
 
 }  // extern "C"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,6 +114,298 @@ TEST(MirrabelReference, CameraInsideThePointLightsCube)
 TEST(MirrabelReference, LightsAnimated)
 {
     ExpectReferences({"step 100", "at 2 key l"}, {{11, "mirrabel/lights_animated"}});
+}
+
+// --- keys ----------------------------------------------------------------------------------
+
+// Each mode's keypad keys change the picture, and keypad 0 brings back the default one. 100 ms
+// frames: a held key moves its subject 0.5 units a frame.
+TEST(MirrabelKeys, EachModesEditsChangeThePictureAndKeypadZeroRestoresIt)
+{
+    struct ModeEdit {
+        const char* name;
+        const char* modeKey;
+        std::vector<std::string> keys;  // held for frames 1 and 2 of the mode, or pressed in frame 1
+        bool held;
+    };
+    const ModeEdit edits[] = {
+        {"parallax", "4", {"kp8", "kp9"}, true},
+        {"occlusion", "5", {"kp7", "kp7", "kp7", "kp7", "kp7"}, false},
+        {"directional light", "6", {"kp6", "kp5"}, true},
+        {"point light", "7", {"kp9", "kp6"}, true},
+        {"point light radius", "7", {"kp7"}, false},
+        {"spot light position", "8", {"kp4"}, true},
+        {"spot light radius", "8", {"kp1"}, false},
+        {"spot light direction", "9", {"kp6"}, true},
+        {"spot light angle", "9", {"kp7"}, false},
+        {"depth of field", "0", {"kp8", "kp3"}, true},
+    };
+    std::vector<std::string> script = {"step 100"};
+    std::vector<unsigned> frames = {2};
+    unsigned frame = 3;
+    for (const ModeEdit& edit : edits) {
+        script.push_back("at " + std::to_string(frame) + " key " + edit.modeKey);
+        for (const std::string& key : edit.keys) {
+            if (edit.held) {
+                script.push_back("at " + std::to_string(frame + 1) + " hold " + key);
+                script.push_back("at " + std::to_string(frame + 3) + " release " + key);
+            } else {
+                script.push_back("at " + std::to_string(frame + 1) + " key " + key);
+            }
+        }
+        frames.push_back(frame + 3);  // edited
+        script.push_back("at " + std::to_string(frame + 4) + " key kp0");
+        frames.push_back(frame + 4);  // reset
+        frame += 5;
+    }
+    ProgramRun run = RunMirrabel(script, frames);
+    const Image start = run.Captured(2);
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        // The subtler edits (a little more relief, stronger occlusion) change many pixels a little.
+        const Comparison edited = CompareImages(run.Captured(frames[1 + 2 * i]), start, {2, 0.0});
+        EXPECT_GT(edited.differingPixels, 500) << edits[i].name << " edited";
+        Comparison reset = CompareImages(run.Captured(frames[2 + 2 * i]), start);
+        EXPECT_TRUE(reset.matches) << edits[i].name << " reset: " << reset.message;
+    }
+}
+
+// Keypad 1 stops at a radius of 0.5 and an intensity of 0.1; the spot angle has no lower limit,
+// and at 0 the spot lights nothing.
+TEST(MirrabelKeys, KeypadOneStopsWhereItShould)
+{
+    std::vector<std::string> script = {"step 16", "at 2 key 7"};
+    for (const std::string& line : KeyPressesInFrames("kp1", 3, 3))  // 1.0, 0.5, 0.5
+        script.push_back(line);
+    script.push_back("at 6 key kp0");
+    script.push_back("at 6 key 5");
+    for (const std::string& line : KeyPressesInFrames("kp1", 7, 10))  // 0.1 after nine
+        script.push_back(line);
+    script.push_back("at 17 key kp0");
+    script.push_back("at 17 key 9");
+    for (const std::string& line : KeyPressesInFrames("kp1", 18, 2))  // spot angle 0
+        script.push_back(line);
+    script.push_back("at 20 key enter");  // spot off
+    ProgramRun run = RunMirrabel(script, {3, 4, 5, 15, 16, 19, 20});
+    EXPECT_FALSE(SamePicture(run.Captured(3), run.Captured(4))) << "1.5 to 1.0 to 0.5";
+    EXPECT_TRUE(SamePicture(run.Captured(4), run.Captured(5))) << "no step below 0.5";
+    EXPECT_TRUE(SamePicture(run.Captured(15), run.Captured(16))) << "no step below 0.1";
+    EXPECT_TRUE(SamePicture(run.Captured(19), run.Captured(20))) << "a spot angle of 0 lights nothing";
+}
+
+// The number of pixels that one picture has bluer than another by more than a few levels.
+long BluerPixels(const Image& lit, const Image& unlit)
+{
+    long count = 0;
+    for (int y = 0; y < lit.height; ++y) {
+        for (int x = 0; x < lit.width; ++x)
+            count += lit.At(x, y)[2] > unlit.At(x, y)[2] + 4;
+    }
+    return count;
+}
+
+// Keypad 7 in mode 5 widens the spot's cone, and the light follows the cone, not only its volume.
+TEST(MirrabelKeys, TheSpotsLitConeFollowsItsAngle)
+{
+    const std::vector<std::string> script = {
+        "step 16",
+        "at 3 key 9", "at 3 key enter",             // spot off
+        "at 4 key enter", "at 5 key kp7",           // on at 0.2, then at 0.3
+        "at 6 key enter",                           // off again
+    };
+    ProgramRun run = RunMirrabel(script, {3, 4, 5, 6});
+    const long narrow = BluerPixels(run.Captured(4), run.Captured(3));
+    const long wide = BluerPixels(run.Captured(5), run.Captured(6));
+    EXPECT_GT(narrow, 1000);
+    EXPECT_GT(wide, narrow + narrow / 4) << "narrow " << narrow << ", wide " << wide;
+}
+
+// An axis along -z: with the position 2 units before the back wall the spot lights a patch of
+// it. 200 ms frames: a held key moves 1 unit a frame, so the axis (0, -1, 0) becomes (0, 0, -1)
+// in one frame.
+TEST(MirrabelKeys, ASpotAxisAlongZStillLights)
+{
+    const std::vector<std::string> script = {
+        "step 200",
+        "at 3 key 8", "at 4 hold kp8", "at 13 release kp8",  // z from -9 to -18
+        "at 14 key 9", "at 15 hold kp9", "at 15 hold kp8",   // the axis onto -z
+        "at 16 release kp9", "at 16 release kp8",
+        "at 18 key enter",                                   // spot off
+    };
+    ProgramRun run = RunMirrabel(script, {17, 18});
+    EXPECT_GT(BluerPixels(run.Captured(17), run.Captured(18)), 1000);
+}
+
+TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
+{
+    ProgramRun run("mirrabel");
+    run.Script("at 2 motion 700 420").Script("at 3 key tab").Script("at 4 motion 10 10").Script("at 5 key tab");
+    run.Script("at 6 key escape");
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    std::vector<std::string> pointer;
+    for (const std::string& line : run.report) {
+        if (line.rfind("warp ", 0) == 0 || line.rfind("cursor ", 0) == 0)
+            pointer.push_back(line);
+    }
+    // Mouse look is on from the start, with the pointer left alone until the first motion.
+    EXPECT_EQ(pointer, (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
+}
+
+// F1 sets the video mode again with full screen toggled; where that fails, the previous mode;
+// where both fail, the program ends with status 1 and no message.
+TEST(MirrabelKeys, FullScreenKeyFallsBackToThePreviousModeAndEndsWhenNeitherCanBeSet)
+{
+    ProgramRun toggled = RunMirrabel({"at 2 key f1", "at 3 key f1", "at 4 fail_video_mode 1", "at 4 key f1"}, {5});
+    EXPECT_EQ(toggled.ReportValues("video_mode"),
+              (std::vector<std::string>{"1280 800 0 0x2 display_bpp 32", "0 0 0 0x80000002 display_bpp 32",
+                                        "0 0 0 0x2 display_bpp 32", "0 0 0 0x80000002 display_bpp 32 failed",
+                                        "0 0 0 0x2 display_bpp 32"}));
+    Comparison picture = CompareWithReference(toggled.Captured(5), "mirrabel/default", toggled.Folder());
+    EXPECT_TRUE(picture.matches) << picture.message;
+
+    ProgramRun failed("mirrabel");
+    failed.Script("at 2 fail_video_mode 2").Script("at 2 key f1").Script("at 3 key escape");
+    EXPECT_EQ(failed.Start(), 1);
+    EXPECT_EQ(failed.err, "");
+    EXPECT_EQ(failed.ReportValues("frames"), std::vector<std::string>{"2"});
+}
+
+// --- effects, measured ----------------------------------------------------------------------
+
+const int frameWidth = 1280;
+const int frameHeight = 800;
+
+struct Pixel {
+    double x, y;  // from the top-left corner
+    double depth;  // in front of the camera; <= 0 behind it
+};
+
+// Where a world point shows for a camera at `eye` turned by yaw and then pitch (degrees), as the
+// program's view matrix and 45-degree projection put it.
+Pixel Project(const double world[3], const double eye[3], double yawDegrees, double pitchDegrees)
+{
+    const double pi = 3.14159265358979;
+    const double yaw = yawDegrees * pi / 180.0, pitch = pitchDegrees * pi / 180.0;
+    const double p[3] = {world[0] - eye[0], world[1] - eye[1], world[2] - eye[2]};
+    // Ry(yaw), then Rx(pitch).
+    const double x1 = std::cos(yaw) * p[0] + std::sin(yaw) * p[2];
+    const double z1 = -std::sin(yaw) * p[0] + std::cos(yaw) * p[2];
+    const double y2 = std::cos(pitch) * p[1] - std::sin(pitch) * z1;
+    const double z2 = std::sin(pitch) * p[1] + std::cos(pitch) * z1;
+    const double focal = 1.0 / std::tan(22.5 * pi / 180.0);
+    const double aspect = static_cast<double>(frameWidth) / frameHeight;
+    const double depth = -z2;
+    return {(focal / aspect * x1 / depth + 1.0) / 2.0 * frameWidth,
+            (1.0 - focal * y2 / depth) / 2.0 * frameHeight, depth};
+}
+
+const double startEye[3] = {0.0, 4.0, 0.0};
+
+// Mean luminance of the square of side 2 * half around a pixel.
+double MeanLuminance(const Image& image, const Pixel& centre, int half)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y) {
+        for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
+            sum += Luminance(image, x, y);
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+// Only the ambient term, straight into the window, with and without occlusion: their ratio is
+// the occlusion term. Once at the start and once looking down 35 degrees at the statue's base.
+TEST(MirrabelEffects, OcclusionDarkensTheStatuesBaseAndTheCornersButNotAnOpenWall)
+{
+    const std::vector<std::string> script = {
+        "step 16",
+        "at 2 key 6", "at 2 key enter", "at 2 key 7", "at 2 key enter", "at 2 key 8", "at 2 key enter",
+        "at 2 key 0", "at 2 key enter", "at 2 key 5",
+        "at 3 key enter", "at 4 key enter", "at 4 motion 640 575", "at 5 key enter",
+    };
+    ProgramRun run = RunMirrabel(script, {2, 3, 4, 5});
+    auto term = [&](unsigned withFrame, const double world[3], double pitch) {
+        const Pixel pixel = Project(world, startEye, 0.0, pitch);
+        return MeanLuminance(run.Captured(withFrame), pixel, 4) / MeanLuminance(run.Captured(withFrame + 1), pixel, 4);
+    };
+    const double openWall[3] = {5.0, 7.0, -20.0};
+    const double corner[3] = {-9.95, 7.0, -19.95};
+    const double base[3] = {0.0, -3.95, -9.8};  // the floor just before the plinth
+    const double wall = term(2, openWall, 0.0);
+    EXPECT_GT(wall, 0.9);
+    EXPECT_LT(term(2, corner, 0.0), wall - 0.15);
+    EXPECT_LT(term(4, base, 35.0), wall - 0.15);
+}
+
+// Straight into the window (no blur): the point light changes nothing outside the cube's outline
+// on screen, and next to the outline it has faded to nothing.
+TEST(MirrabelEffects, PointLightFadesToNothingAtItsVolumesEdge)
+{
+    ProgramRun run = RunMirrabel({"step 16", "at 2 key 0", "at 2 key enter", "at 3 key 7", "at 3 key enter"}, {2, 3});
+    const Image lit = run.Captured(2), unlit = run.Captured(3);
+    double left = frameWidth, right = 0, top = frameHeight, bottom = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double world[3] = {corner & 1 ? 1.5 : -1.5, corner & 2 ? 1.5 : -1.5, -10.0 + (corner & 4 ? 1.5 : -1.5)};
+        const Pixel pixel = Project(world, startEye, 0.0, 0.0);
+        left = std::min(left, pixel.x);
+        right = std::max(right, pixel.x);
+        top = std::min(top, pixel.y);
+        bottom = std::max(bottom, pixel.y);
+    }
+    int largestOutside = 0, largestAtEdge = 0, largestInside = 0;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(lit.At(x, y)[c] - unlit.At(x, y)[c]));
+            const double px = x + 0.5, py = y + 0.5;
+            const bool outside = px < left - 1 || px > right + 1 || py < top - 1 || py > bottom + 1;
+            const bool atEdge = !outside && (px < left + 4 || px > right - 4 || py < top + 4 || py > bottom - 4);
+            int& largest = outside ? largestOutside : atEdge ? largestAtEdge : largestInside;
+            largest = std::max(largest, difference);
+        }
+    }
+    EXPECT_EQ(largestOutside, 0);
+    EXPECT_LE(largestAtEdge, 2);
+    EXPECT_GT(largestInside, 60) << "the light lights the pillar";
+}
+
+// The spot moved to (4, -1, -9), 3 units above the floor, with a reach of 5 and the camera
+// turned towards it: the floor is lit inside the cone and not outside it. 400 ms frames: a held
+// key moves 2 units a frame.
+TEST(MirrabelEffects, SpotLightLightsInsideItsConeAndNotOutside)
+{
+    const std::vector<std::string> script = {
+        "step 400", "at 2 key 8",
+        "at 3 hold kp3", "at 6 release kp3",  // y from 5 to -1
+        "at 6 hold kp6", "at 8 release kp6",  // x from 0 to 4
+        "at 8 key kp7", "at 9 key kp7", "at 10 key kp7", "at 11 key kp7",  // reach 5
+        "at 12 motion 750 595",               // yaw 22, pitch 39
+        "at 14 key enter",                    // spot off
+    };
+    ProgramRun run = RunMirrabel(script, {13, 14});
+    const Image lit = run.Captured(13), unlit = run.Captured(14);
+    const double pi = 3.14159265358979;
+    // The cone's half-angle is 36 degrees: on the floor 3 units down, a radius of 2.18.
+    auto bluer = [&](double radius, double angle) {
+        const double world[3] = {4.0 + radius * std::cos(angle), -4.0, -9.0 + radius * std::sin(angle)};
+        const Pixel pixel = Project(world, startEye, 22.0, 39.0);
+        int most = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(pixel.x) + dx, y = static_cast<int>(pixel.y) + dy;
+                most = std::max(most, lit.At(x, y)[2] - unlit.At(x, y)[2]);
+            }
+        }
+        return most;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * pi / 4;
+        EXPECT_GT(bluer(0.0, angle), 30) << "at the cone's axis";
+        EXPECT_GT(bluer(0.9, angle), 15) << "inside the cone, towards " << i * 45 << " degrees";
+        EXPECT_LE(bluer(2.5, angle), 1) << "outside the cone, towards " << i * 45 << " degrees";
+    }
 }
 
 struct BrokenPass {

@@ -29,7 +29,7 @@ struct StartupRow {
 const std::vector<std::string> colour555 = {"0 5", "1 5", "2 5", "5 1", "16 0"};
 
 const StartupRow startupRows[] = {
-    {"mirrabel", "Mirrabel by Zabrin", 1280, 800, false, {"6 24", "5 1", "16 0", "15 1"}, true, {0, 0, 0}},
+    {"mirrabel", "Mirrabel by Zabrin", 1280, 800, false, {"6 24", "5 1", "16 0", "15 1"}, false, {0, 0, 0}},
     {"parvissa", "Parvissa by Zabrin", 1024, 512, true, {"5 1", "16 0"}, false, {0, 0, 0}},
     {"orsinek", "Orsinek by Zabrin", 1024, 512, true, {"5 1", "16 0"}, false, {0, 0, 0}},
     {"becquin", "Becquin by Zabrin", 1280, 800, true, colour555, false, {0, 0, 0}},
