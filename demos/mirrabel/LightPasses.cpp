@@ -22,76 +22,65 @@ void DrawFullScreen(VertexBuffer& quad)
     glPopMatrix();
 }
 
-// Seen from inside, a volume is drawn by its back faces where they lie behind the scene.
-void DrawFromInside()
+// Pushes the modelview, moves it to the light and gives the light's program its reach and its
+// eye-space position (the translation of the modelview then), which it also returns.
+void PlaceLight(ShaderProgram& program, float radius, const float* position, float* modelview, float* eye)
 {
-    glCullFace(GL_FRONT);
-    glDepthFunc(GL_GREATER);
+    glPushMatrix();
+    program.Use();
+    program.SetUniform1f("lightRadius", radius);
+    glTranslatef(position[0], position[1], position[2]);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int i = 0; i < 3; ++i)
+        eye[i] = modelview[12 + i];
+    program.SetUniform4f("lightPos", eye[0], eye[1], eye[2], 1.0f);
 }
 
-void BeginVolume(const Settings& settings, ShaderProgram& program)
+// Draws the volume, already scaled and turned, added to the light target or, unblended, as a
+// visualisation. Seen from inside, it is drawn by its back faces where they lie behind the scene.
+void DrawVolume(const Settings& settings, ShaderProgram& program, bool fromInside, VertexBuffer& volume)
 {
+    if (fromInside) {
+        glCullFace(GL_FRONT);
+        glDepthFunc(GL_GREATER);
+    }
     program.SetUniform1i("Debug", settings.lightBlending ? 0 : 1);
     if (settings.lightBlending)
         glEnable(GL_BLEND);
-}
-
-void EndVolume()
-{
+    volume.DrawElements(0);
     glDepthFunc(GL_LESS);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glPopMatrix();
 }
 
-// The light's eye-space position: the translation of the modelview now in force.
-void ReadEyePosition(float* modelview, float* position)
-{
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    for (int i = 0; i < 3; ++i)
-        position[i] = modelview[12 + i];
-}
-
 void DrawPointLight(Settings& settings, const Resources& resources)
 {
-    ShaderProgram& program = resources.programs.pointLightProgram;
     const float radius = settings.pointLightRadius;
-    glPushMatrix();
-    program.Use();
-    program.SetUniform1f("lightRadius", radius);
     if (settings.animateLights) {
         settings.pointLightPos[0] = std::sin(settings.lightAngle) * 0.75f * radius;
         settings.pointLightPos[2] = -10.0f + std::cos(settings.lightAngle) * 0.75f * radius;
     }
-    glTranslatef(settings.pointLightPos[0], settings.pointLightPos[1], settings.pointLightPos[2]);
+    ShaderProgram& program = resources.programs.pointLightProgram;
     float modelview[16];
     float p[3];
-    ReadEyePosition(modelview, p);
-    program.SetUniform4f("lightPos", p[0], p[1], p[2], 1.0f);
+    PlaceLight(program, radius, settings.pointLightPos, modelview, p);
 
+    // Within 1.2 radii of the light along any one eye axis counts as inside.
     bool inside = false;
     for (int i = 0; i < 3; ++i)
         inside = inside || std::abs(static_cast<int>(p[i])) < 1.2f * radius;
-    if (inside)
-        DrawFromInside();
-    BeginVolume(settings, program);
     glScalef(radius, radius, radius);
-    resources.meshes.cubeVolume.DrawElements(0);
-    EndVolume();
+    DrawVolume(settings, program, inside, resources.meshes.cubeVolume);
 }
 
 void DrawSpotLight(Settings& settings, const Resources& resources)
 {
-    ShaderProgram& program = resources.programs.spotLightProgram;
     const float radius = settings.spotLightRadius;
-    glPushMatrix();
-    program.Use();
-    program.SetUniform1f("lightRadius", radius);
-    glTranslatef(settings.spotLightPos[0], settings.spotLightPos[1], settings.spotLightPos[2]);
+    ShaderProgram& program = resources.programs.spotLightProgram;
     float modelview[16];
     float p[3];
-    ReadEyePosition(modelview, p);
-    program.SetUniform4f("lightPos", p[0], p[1], p[2], 1.0f);
+    PlaceLight(program, radius, settings.spotLightPos, modelview, p);
 
     float* d = settings.spotLightDir;
     if (settings.animateLights)
@@ -106,15 +95,13 @@ void DrawSpotLight(Settings& settings, const Resources& resources)
     float toEye[3] = {-p[0], -p[1], -p[2]};
     const float distance = LengthVec3(p);
     NormalizeVec3(toEye);
-    if (radius > distance && std::acos(DotVec3(toEye, axis)) < settings.spotAngle * static_cast<float>(M_PI))
-        DrawFromInside();
-    BeginVolume(settings, program);
+    const bool inside =
+        radius > distance && std::acos(DotVec3(toEye, axis)) < settings.spotAngle * static_cast<float>(M_PI);
     const float halfAngle = settings.spotAngle * 0.5f * static_cast<float>(M_PI);
     const float across = 2.0f * radius * std::sin(halfAngle);
     glScalef(across, radius * std::cos(halfAngle), across);
     glMultMatrixf(basis);
-    resources.meshes.pyramidVolume.DrawElements(0);
-    EndVolume();
+    DrawVolume(settings, program, inside, resources.meshes.pyramidVolume);
 }
 
 }  // namespace
