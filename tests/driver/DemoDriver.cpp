@@ -21,6 +21,8 @@
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
 //   at FRAME fail_video_mode N   the next N calls of SDL_SetVideoMode fail (return null)
+//   at FRAME focus           the X input focus taken from the window and given back, as when
+//                            other windows come and go (SDL then rereads the real keyboard)
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 //   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
 //                            drawn-to framebuffer or the drawing program changes, and each such
@@ -39,6 +41,8 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 #include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -59,8 +63,24 @@ namespace {
 // Set by the program's SDL_EnableKeyRepeat calls.
 bool keyRepeat = false;
 
+// Takes the X input focus from the program's window and gives it back; the events it causes
+// reach SDL in the program's next event drain.
+void RefocusWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return;
+    info.info.x11.lock_func();
+    Display* display = info.info.x11.display;
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(display, info.info.x11.window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    info.info.x11.unlock_func();
+}
+
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, FailVideoMode } kind = Quit;
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, FailVideoMode, Focus } kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
     int x = 0, y = 0;
@@ -243,7 +263,12 @@ struct Driver {
     std::deque<SDL_Event> pending;
     unsigned pendingFrame = ~0u;
     int videoModesToFail = 0;
+    // The held keys, and the array SDL_GetKeyState hands out. SDL itself rewrites the one it is
+    // handed whenever its window gains the focus or the pointer (it clears it and reads the real
+    // keyboard), which on a shared X server other programs' windows bring about at any time: so
+    // the handed-out copy is refreshed from the script's before every use.
     Uint8 keyState[SDLK_LAST] = {};
+    Uint8 handedOutKeyState[SDLK_LAST] = {};
     bool reportedStart = false;
     std::vector<std::string> startLines;
     std::string timingPath;
@@ -357,6 +382,10 @@ struct Driver {
         action.kind = Action::Quit;
         if (kind == "quit")
             return action;
+        if (kind == "focus") {
+            action.kind = Action::Focus;
+            return action;
+        }
         if (kind == "capture") {
             action.kind = Action::Capture;
             action.file = rest;
@@ -448,6 +477,9 @@ struct Driver {
                 break;
             case Action::FailVideoMode:
                 videoModesToFail = action.x;
+                break;
+            case Action::Focus:
+                RefocusWindow();
                 break;
             case Action::Capture:
                 break;
@@ -766,6 +798,7 @@ int SDL_PollEvent(SDL_Event* event)
     while (realPoll(&dropped)) {
     }
     driver.PrepareFrame();
+    std::memcpy(driver.handedOutKeyState, driver.keyState, sizeof driver.keyState);
     if (driver.pending.empty())
         return 0;
     if (event != nullptr) {
@@ -781,7 +814,8 @@ Uint8* SDL_GetKeyState(int* numberOfKeys)
     driver.PrepareFrame();
     if (numberOfKeys != nullptr)
         *numberOfKeys = SDLK_LAST;
-    return driver.keyState;
+    std::memcpy(driver.handedOutKeyState, driver.keyState, sizeof driver.keyState);
+    return driver.handedOutKeyState;
 }
 
 void SDL_GL_SwapBuffers(void)

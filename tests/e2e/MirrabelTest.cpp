@@ -110,6 +110,15 @@ TEST(MirrabelReference, CameraInsideThePointLightsCube)
                      {{21, "mirrabel/inside_point_light"}});
 }
 
+// The window losing and regaining the focus halfway (other windows on the same X server do that
+// at any time) changes nothing: SDL rereads the keyboard then, but the held keys stay held.
+TEST(MirrabelReference, HeldKeysOutlastAFocusChange)
+{
+    ExpectReferences({"step 100", "at 2 hold up", "at 2 hold left ctrl", "at 5 focus",
+                      "at 10 release left ctrl", "at 20 release up"},
+                     {{21, "mirrabel/inside_point_light"}});
+}
+
 // One radian after a second of animation.
 TEST(MirrabelReference, LightsAnimated)
 {
