@@ -5,6 +5,10 @@ set -uo pipefail
 program=$1
 screenshot=$2
 delay=${3:-4}
+# The pointer waits in the screen's far corner, outside the window (placed at the top left):
+# a pointer over it would turn a mouse-look camera away from its start-up view.
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
 "$program" &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "by Zabrin" 2>/dev/null | head -n 1)
