@@ -1,5 +1,6 @@
 // The water program seen from outside: its frames against reference images, what each key does
 // to the picture, animation by frame time, and start-up failures.
+#include "BrokenTree.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -104,12 +105,6 @@ TEST(Becquin, SwingEndsMatchTheirReferences)
     }
 }
 
-struct BrokenPass {
-    const char* name;
-    const char* file;
-    const char* text;
-};
-
 const BrokenPass brokenPasses[] = {
     {"BlackWater", "shaders/water/water.frag",
      "void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n"},
@@ -123,19 +118,9 @@ const BrokenPass brokenPasses[] = {
 
 class BecquinBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
-// Read directly, not through CompareWithReference, so that remaking the references never
-// stores a broken frame.
 TEST_P(BecquinBrokenPass, FailsTheDefaultReference)
 {
-    const char* update = std::getenv("UPDATE_REFERENCES");
-    if (update != nullptr && std::string(update) == "1")
-        GTEST_SKIP() << "the references are being remade";
-    const BrokenPass& broken = GetParam();
-    Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/becquin/default.png");
-    ASSERT_GT(reference.width, 0);
-    Image frame = Shoot({}, shotFrame, broken.file, broken.text);
-    Comparison comparison = CompareImages(frame, reference);
-    EXPECT_FALSE(comparison.matches) << comparison.message;
+    ExpectBrokenPassCaught("becquin", GetParam().shader, GetParam().source, 10, shotFrame, "becquin/default");
 }
 
 INSTANTIATE_TEST_SUITE_P(Becquin, BecquinBrokenPass, testing::ValuesIn(brokenPasses),
@@ -258,35 +243,22 @@ TEST(Becquin, WaterMovesWithTime)
 
 // --- start-up failures -----------------------------------------------------------------------
 
-struct MissingFile {
-    const char* name;
-    const char* file;
-    const char* message;
+const StartUpFailure missingFiles[] = {
+    {"RoomShader", "shaders/water/parallaxclip.frag", nullptr, "Shader::Load - cannot load the file"},
+    {"WaterShader", "shaders/water/water.vert", nullptr, "Shader::Load - cannot load the file"},
+    {"BumpTexture", "data/textures/waterbump.jpg", nullptr, "Texture::Load - loading error"},
+    {"RoomMesh", "data/models/uv_room.ply", nullptr, "MeshLoader::LoadPly - Not a PLY file"},
 };
 
-const MissingFile missingFiles[] = {
-    {"RoomShader", "shaders/water/parallaxclip.frag", "Shader::Load - cannot load the file"},
-    {"WaterShader", "shaders/water/water.vert", "Shader::Load - cannot load the file"},
-    {"BumpTexture", "data/textures/waterbump.jpg", "Texture::Load - loading error"},
-    {"RoomMesh", "data/models/uv_room.ply", "MeshLoader::LoadPly - Not a PLY file"},
-};
-
-class BecquinMissingFile : public testing::TestWithParam<MissingFile> {};
+class BecquinMissingFile : public testing::TestWithParam<StartUpFailure> {};
 
 TEST_P(BecquinMissingFile, EndsWithItsMessageAndStatusMinusOne)
 {
-    const MissingFile& missing = GetParam();
-    ProgramRun run("becquin");
-    std::string root = run.UseMirroredTree();
-    std::filesystem::remove(root + "/" + missing.file);
-    run.Script(At(5, "quit"));
-    EXPECT_EQ(run.Start(), 255);
-    EXPECT_EQ(run.err, std::string(missing.message) + "\n");
-    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+    ExpectStartUpFailure("becquin", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Becquin, BecquinMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<MissingFile>& info) {
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
                              return std::string(info.param.name);
                          });
 

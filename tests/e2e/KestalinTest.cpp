@@ -1,5 +1,6 @@
 // kestalin from outside: its frames against references, the focus keys, the toggles, time-based
 // animation and start-up failures.
+#include "BrokenTree.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -266,12 +267,6 @@ TEST(KestalinReference, FramesMatchTheReferences)
     }
 }
 
-struct BrokenPass {
-    const char* name;
-    const char* shader;
-    const char* source;
-};
-
 const char* const blackShader = "#version 110\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n";
 
 const BrokenPass brokenPasses[] = {
@@ -288,43 +283,26 @@ class KestalinBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
 TEST_P(KestalinBrokenPass, FailsTheReferenceComparison)
 {
-    ProgramRun run("kestalin");
-    ReplaceFile(run.UseMirroredTree() + "/" + GetParam().shader, GetParam().source);
-    run.Script("step 10").CaptureAt(30).Script("at 31 key escape");
-    ASSERT_EQ(run.Start(), 0) << run.err;
-    // Read directly, so that remaking the references never takes a broken frame for one.
-    const Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/kestalin/default.png");
-    EXPECT_FALSE(CompareImages(run.Captured(30), reference).matches);
+    ExpectBrokenPassCaught("kestalin", GetParam().shader, GetParam().source, 10, 30, "kestalin/default");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses),
                          [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
 
-struct MissingFile {
-    const char* name;
-    const char* file;
-    const char* message;
+const StartUpFailure missingFiles[] = {
+    {"Shader", "shaders/dof/fourth.frag", nullptr, "Shader::Load - cannot load the file"},
+    {"Texture", "data/textures/bricks2_parallax.png", nullptr, "Texture::Load - loading error"},
+    {"Mesh", "data/models/uv_room.ply", nullptr, "MeshLoader::LoadPly - Not a PLY file"},
 };
 
-const MissingFile missingFiles[] = {
-    {"Shader", "shaders/dof/fourth.frag", "Shader::Load - cannot load the file"},
-    {"Texture", "data/textures/bricks2_parallax.png", "Texture::Load - loading error"},
-    {"Mesh", "data/models/uv_room.ply", "MeshLoader::LoadPly - "},
-};
-
-class KestalinMissingFile : public testing::TestWithParam<MissingFile> {};
+class KestalinMissingFile : public testing::TestWithParam<StartUpFailure> {};
 
 TEST_P(KestalinMissingFile, EndsStartUpWithTheOwnersMessage)
 {
-    ProgramRun run("kestalin");
-    std::filesystem::remove(run.UseMirroredTree() + "/" + GetParam().file);
-    run.Script("at 0 key escape");
-    EXPECT_EQ(run.Start(), 255);
-    EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
-    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+    ExpectStartUpFailure("kestalin", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<MissingFile>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // mirrabel from outside: its frames against references (the default view, each room program,
 // occlusion, each light, the volumes' debug and depth modes, the blur amount, the moved camera,
 // the camera inside a light, the animation), broken passes and missing files.
+#include "BrokenTree.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -417,12 +418,6 @@ TEST(MirrabelEffects, SpotLightLightsInsideItsConeAndNotOutside)
     }
 }
 
-struct BrokenPass {
-    const char* name;
-    const char* shader;
-    const char* source;
-};
-
 const char* const blackShader = "#version 110\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n";
 
 const BrokenPass brokenPasses[] = {
@@ -441,47 +436,29 @@ class MirrabelBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
 TEST_P(MirrabelBrokenPass, FailsTheReferenceComparison)
 {
-    ProgramRun run("mirrabel");
-    const std::string root = run.UseMirroredTree();
     const BrokenPass& broken = GetParam();
     const std::string source =
         broken.source != nullptr ? broken.source : ReadFile(DEMOS_SOURCE_ROOT "/shaders/deferred/gbuffer_normal.frag");
-    ReplaceFile(root + "/" + broken.shader, source);
-    run.Script("step 16").CaptureAt(2).Script("at 3 key escape");
-    ASSERT_EQ(run.Start(), 0) << run.err;
-    // Read directly, so that remaking the references never takes a broken frame for one.
-    const Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/mirrabel/default.png");
-    EXPECT_FALSE(CompareImages(run.Captured(2), reference).matches);
+    ExpectBrokenPassCaught("mirrabel", broken.shader, source, 16, 2, "mirrabel/default");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses),
                          [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
 
-struct MissingFile {
-    const char* name;
-    const char* file;
-    const char* message;
+const StartUpFailure missingFiles[] = {
+    {"Shader", "shaders/deferred/spotlight.frag", nullptr, "Shader::Load - cannot load the file"},
+    {"Texture", "data/textures/random_normals.png", nullptr, "Texture::Load - loading error"},
+    {"Mesh", "data/models/hi_sandrel.ply", nullptr, "MeshLoader::LoadPly - Not a PLY file"},
 };
 
-const MissingFile missingFiles[] = {
-    {"Shader", "shaders/deferred/spotlight.frag", "Shader::Load - cannot load the file"},
-    {"Texture", "data/textures/random_normals.png", "Texture::Load - loading error"},
-    {"Mesh", "data/models/hi_sandrel.ply", "MeshLoader::LoadPly - "},
-};
-
-class MirrabelMissingFile : public testing::TestWithParam<MissingFile> {};
+class MirrabelMissingFile : public testing::TestWithParam<StartUpFailure> {};
 
 TEST_P(MirrabelMissingFile, EndsStartUpWithTheOwnersMessage)
 {
-    ProgramRun run("mirrabel");
-    std::filesystem::remove(run.UseMirroredTree() + "/" + GetParam().file);
-    run.Script("at 0 key escape");
-    EXPECT_EQ(run.Start(), 255);
-    EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
-    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+    ExpectStartUpFailure("mirrabel", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<MissingFile>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // nuvaro seen from outside: its frames against committed references, its keys, its animation
 // clock and its start-up failures.
+#include "BrokenTree.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -125,12 +126,6 @@ INSTANTIATE_TEST_SUITE_P(Nuvaro, NuvaroReference, testing::ValuesIn(referenceCas
                          });
 
 // The comparison is not blind: a pass that outputs black no longer matches.
-struct BrokenPass {
-    const char* name;
-    const char* shader;
-    const char* source;
-};
-
 const BrokenPass brokenPasses[] = {
     {"Outline", "shaders/toon/sobel.frag", "void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n"},
     {"Toon", "shaders/toon/toon.frag",
@@ -141,14 +136,8 @@ class NuvaroBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
 TEST_P(NuvaroBrokenPass, FailsTheReferenceComparison)
 {
-    ProgramRun run("nuvaro");
-    std::string tree = run.UseMirroredTree();
-    ReplaceFile(tree + "/" + GetParam().shader, GetParam().source);
-    Image frame = RunToFrame(run, {}, 40);
-    // Read directly, so that remaking the references never takes this frame for one.
-    Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/nuvaro/default.png");
-    Comparison comparison = CompareImages(frame, reference);
-    EXPECT_FALSE(comparison.matches) << comparison.message;
+    const Comparison comparison =
+        ExpectBrokenPassCaught("nuvaro", GetParam().shader, GetParam().source, 10, 40, "nuvaro/default");
     EXPECT_GT(comparison.differingPixels, 10000);
 }
 
@@ -297,14 +286,7 @@ TEST(NuvaroAnimation, LightSwingsLeftAndRightAtItsRate)
 
 // A missing or broken shader, texture or mesh ends the start-up with the owning class's message
 // and status -1, before any frame.
-struct StartupFailure {
-    const char* name;
-    const char* file;
-    const char* replacement;  // null: the file is removed
-    const char* message;
-};
-
-const StartupFailure startupFailures[] = {
+const StartUpFailure startupFailures[] = {
     {"MissingToonVertexShader", "shaders/toon/toon.vert", nullptr, "Shader::Load - cannot load the file"},
     {"MissingOutlineShader", "shaders/toon/sobel.frag", nullptr, "Shader::Load - cannot load the file"},
     {"BrokenToonShader", "shaders/toon/toon.frag", "void main() { gl_FragColor = ; }\n",
@@ -318,24 +300,15 @@ const StartupFailure startupFailures[] = {
      "MeshLoader::LoadPly - Not a triangular face"},
 };
 
-class NuvaroStartupFailure : public testing::TestWithParam<StartupFailure> {};
+class NuvaroStartupFailure : public testing::TestWithParam<StartUpFailure> {};
 
 TEST_P(NuvaroStartupFailure, PrintsTheMessageAndEndsWithStatusMinusOne)
 {
-    const StartupFailure& failure = GetParam();
-    ProgramRun run("nuvaro");
-    std::string file = run.UseMirroredTree() + "/" + failure.file;
-    if (failure.replacement)
-        ReplaceFile(file, failure.replacement);
-    else
-        std::filesystem::remove(file);
-    EXPECT_EQ(run.Start(), 255);
-    EXPECT_NE(run.err.find(std::string(failure.message) + "\n"), std::string::npos) << run.err;
-    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+    ExpectStartUpFailure("nuvaro", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Nuvaro, NuvaroStartupFailure, testing::ValuesIn(startupFailures),
-                         [](const testing::TestParamInfo<StartupFailure>& info) {
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
                              return std::string(info.param.name);
                          });
 
