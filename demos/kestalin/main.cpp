@@ -173,7 +173,10 @@ int RunKestalin()
         roomMesh.DrawElements(0);
         glPopMatrix();
 
+        // The heads are closed, so their far sides need not be drawn. The room, seen from
+        // inside, is drawn whole.
         BindTextures(headColor, headNormal);
+        glEnable(GL_CULL_FACE);
         for (int i = 0; i < 5; ++i) {
             glPushMatrix();
             glTranslatef(-3.0f, 0.0f, 0.0f);
@@ -182,6 +185,7 @@ int RunKestalin()
             headMesh.DrawElements(0);
             glPopMatrix();
         }
+        glDisable(GL_CULL_FACE);
 
         // Passes 2 to 5: half-size copy, blur along x, blur along y, composite.
         skeleton::BeginFullScreenPasses();

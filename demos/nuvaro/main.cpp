@@ -77,7 +77,10 @@ void DrawScene(const Settings& settings, ShaderProgram& toonProgram, FrameBuffer
 
     glActiveTexture(GL_TEXTURE0);
     headTexture.Bind();
+    // The head is closed, so its far side need not be drawn.
+    glEnable(GL_CULL_FACE);
     head.DrawElements(0);
+    glDisable(GL_CULL_FACE);
 }
 
 void DrawOutline(const Settings& settings, ShaderProgram& edgeProgram, FrameBuffer& sceneTarget,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <malloc.h>
 
 namespace skeleton {
 
@@ -125,6 +126,11 @@ void EndFullScreenPasses()
 
 int Run(int (*entry)())
 {
+    // The renderer frees and allocates blocks of several megabytes every frame. With glibc's
+    // default thresholds each comes from a fresh mapping or a regrown heap, and every page of it
+    // faults in again; kept in the heap, the same pages serve the next frame.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     int status;
     try {
         status = entry();
