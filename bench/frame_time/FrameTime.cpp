@@ -9,8 +9,10 @@
 // else drawn, swapped each frame, measured right before each program's run. Every measurement is
 // repeated and the median is printed.
 //
-//   frame_time [--frames N] [--warmup N] [--repeats N] [PROGRAM...]
-//       the Markdown tables of frame time, frame rate, units and start-up
+//   frame_time [--frames N] [--warmup N] [--repeats N] [--against BUILD_DIR] [PROGRAM...]
+//       the Markdown tables of frame time, frame rate, units and start-up; with --against, each
+//       program of that other build (run from its own source tree) is measured right after this
+//       build's, against the same unit, and a before/after table compares the two
 //   frame_time --profile PROGRAM [--frames N] [--warmup N]
 //       the share of the frame that each pass takes, from a profiling run kept apart from the
 //       timed ones: the driver waits for the GPU with glFinish wherever the drawn-to
@@ -112,6 +114,26 @@ std::vector<std::string> ReadLines(const fs::path& path)
     return lines;
 }
 
+// Where a program's binary lies and the folder it runs from.
+struct Build {
+    std::string binaryDir;
+    std::string sourceRoot;
+};
+
+// The source tree a CMake build folder was configured from.
+Build BuildAt(const fs::path& binaryDir)
+{
+    Build build{fs::absolute(binaryDir).string(), ""};
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    std::ifstream cache(binaryDir / "CMakeCache.txt");
+    std::string line;
+    while (std::getline(cache, line)) {
+        if (line.compare(0, key.size(), key) == 0)
+            build.sourceRoot = line.substr(key.size());
+    }
+    return build;
+}
+
 struct Run {
     std::string program;
     int status = -1;
@@ -135,11 +157,12 @@ struct Run {
 
 // Runs one program (or the unit) from the repository root under the driver.
 Run Measure(const std::string& program, int frames, int warmup, bool profile,
-            const fs::path& folder)
+            const fs::path& folder, const Build& build = {DEMOS_BINARY_DIR, DEMOS_SOURCE_ROOT},
+            const std::string& tag = "")
 {
     Run run;
     run.program = program;
-    const std::string stem = (folder / program).string() + (profile ? ".profile" : "");
+    const std::string stem = (folder / program).string() + tag + (profile ? ".profile" : "");
     const fs::path script = stem + ".script", report = stem + ".report",
                    timing = stem + ".timing", passes = stem + ".passes";
     run.output = stem + ".out";
@@ -152,12 +175,12 @@ Run Measure(const std::string& program, int frames, int warmup, bool profile,
     fs::remove(passes);
 
     const std::string binary = program == unitName ? fs::canonical("/proc/self/exe").string()
-                                                   : DEMOS_BINARY_DIR "/bin/" + program;
+                                                   : build.binaryDir + "/bin/" + program;
     run.spawnMicroseconds = MonotonicMicroseconds();
     pid_t child = fork();
     if (child == 0) {
         int output = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (output < 0 || chdir(DEMOS_SOURCE_ROOT) != 0)
+        if (output < 0 || chdir(build.sourceRoot.c_str()) != 0)
             _exit(127);
         dup2(output, 1);
         dup2(output, 2);
@@ -257,19 +280,66 @@ bool Failed(const Run& run)
     return true;
 }
 
-int PrintTables(const std::vector<std::string>& programs, int frames, int warmup, int repeats,
-                const fs::path& folder)
+// This build's runs against another build's, measured beside them with the same units.
+void PrintComparison(const std::vector<std::string>& programs,
+                     std::map<std::string, std::vector<Run>>& runs,
+                     std::map<std::string, std::vector<double>>& units,
+                     std::map<std::string, std::vector<Run>>& otherRuns,
+                     std::map<std::string, std::vector<double>>& otherUnits,
+                     const Build& other)
 {
-    std::map<std::string, std::vector<Run>> runs;
-    std::map<std::string, std::vector<double>> units;
+    std::printf("\nBefore (%s) and after (this build), measured in turn in each repeat:\n\n",
+                other.binaryDir.c_str());
+    std::printf("| program | fps before | fps after | units before | units after | after / before "
+                "| start-up ms before | start-up ms after |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    auto startup = [](const std::vector<Run>& list) {
+        std::vector<double> totals;
+        for (const Run& run : list)
+            totals.push_back(StartupSegments(run)["total"]);
+        return Median(totals);
+    };
+    for (const std::string& program : programs) {
+        if (runs[program].empty() || otherRuns[program].empty())
+            continue;
+        // The ratio per repeat, so that both sides share each repeat's unit.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < units[program].size() && i < otherUnits[program].size(); ++i)
+            ratios.push_back(units[program][i] / otherUnits[program][i]);
+        const double before = Median(otherUnits[program]), after = Median(units[program]);
+        std::vector<double> beforeFps, afterFps;
+        for (const Run& run : otherRuns[program])
+            beforeFps.push_back(1000.0 / Mean(run.milliseconds));
+        for (const Run& run : runs[program])
+            afterFps.push_back(1000.0 / Mean(run.milliseconds));
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", program.c_str(),
+                    Fixed(Median(beforeFps), 1).c_str(), Fixed(Median(afterFps), 1).c_str(),
+                    Fixed(before, 3).c_str(), Fixed(after, 3).c_str(),
+                    Fixed(Median(ratios), 2).c_str(), Fixed(startup(otherRuns[program]), 0).c_str(),
+                    Fixed(startup(runs[program]), 0).c_str());
+    }
+}
+
+int PrintTables(const std::vector<std::string>& programs, int frames, int warmup, int repeats,
+                const fs::path& folder, const Build* other)
+{
+    std::map<std::string, std::vector<Run>> runs, otherRuns;
+    std::map<std::string, std::vector<double>> units, otherUnits;
     std::vector<double> unitRates;
     bool failed = false;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const std::string& program : programs) {
             std::fprintf(stderr, "run %d of %d: %s\n", repeat + 1, repeats, program.c_str());
             Run unit = Measure(unitName, frames, warmup, false, folder);
-            Run run = Measure(program, frames, warmup, false, folder);
-            if (Failed(unit) || Failed(run)) {
+            // Every other repeat the other build goes first, so that a drifting load favours
+            // neither.
+            Run otherRun, run;
+            if (other && repeat % 2 == 1)
+                otherRun = Measure(program, frames, warmup, false, folder, *other, ".other");
+            run = Measure(program, frames, warmup, false, folder);
+            if (other && repeat % 2 == 0)
+                otherRun = Measure(program, frames, warmup, false, folder, *other, ".other");
+            if (Failed(unit) || Failed(run) || (other && Failed(otherRun))) {
                 failed = true;
                 continue;
             }
@@ -277,6 +347,10 @@ int PrintTables(const std::vector<std::string>& programs, int frames, int warmup
             unitRates.push_back(unitRate);
             units[program].push_back(1000.0 / Mean(run.milliseconds) / unitRate);
             runs[program].push_back(run);
+            if (other) {
+                otherUnits[program].push_back(1000.0 / Mean(otherRun.milliseconds) / unitRate);
+                otherRuns[program].push_back(otherRun);
+            }
         }
     }
 
@@ -336,6 +410,8 @@ int PrintTables(const std::vector<std::string>& programs, int frames, int warmup
         }
         std::printf(" |\n");
     }
+    if (other)
+        PrintComparison(programs, runs, units, otherRuns, otherUnits, *other);
     return failed ? 1 : 0;
 }
 
@@ -400,6 +476,7 @@ int main(int argc, char** argv)
     int warmup = 20;
     int repeats = 3;
     std::string profile;
+    std::string against;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -411,6 +488,8 @@ int main(int argc, char** argv)
             repeats = std::max(1, std::atoi(argv[++i]));
         else if (argument == "--profile" && i + 1 < argc)
             profile = argv[++i];
+        else if (argument == "--against" && i + 1 < argc)
+            against = argv[++i];
         else
             programs.push_back(argument);
     }
@@ -425,5 +504,15 @@ int main(int argc, char** argv)
     fs::create_directories(folder);
     if (!profile.empty())
         return PrintProfile(profile, frames, warmup, folder);
-    return PrintTables(programs, frames, warmup, repeats, folder);
+    Build other;
+    if (!against.empty()) {
+        other = BuildAt(against);
+        if (other.sourceRoot.empty()) {
+            std::fprintf(stderr, "frame_time: %s is not a configured build folder\n",
+                         against.c_str());
+            return 2;
+        }
+    }
+    return PrintTables(programs, frames, warmup, repeats, folder,
+                       against.empty() ? nullptr : &other);
 }
