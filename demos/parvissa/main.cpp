@@ -1,25 +1,160 @@
 // A high-dynamic-range light probe with measured average luminance, bright pass, bloom and tone mapping.
 #include "FpsCounter.h"
+#include "FrameBuffer.h"
+#include "HdrDemo.h"
 #include "HdrFile.h"
+#include "ShaderProgram.h"
 #include "Skeleton.h"
+#include "Text.h"
+#include "Texture.h"
 #include "VertexBuffer.h"
 
-static int RunParvissa()
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const float defaultThreshold = 0.5f;
+const float thresholdStep = 0.1f;
+
+struct Settings {
+    bool showText = true;
+    float exposure = hdr_demo::defaultExposure;
+    float threshold = defaultThreshold;
+};
+
+void HandleKey(SDLKey key, Settings& settings)
+{
+    if (hdr_demo::HandleSharedKey(key, settings.exposure, settings.showText))
+        return;
+    switch (key) {
+    case SDLK_KP4:
+        if (settings.threshold >= 0.1f)
+            settings.threshold -= thresholdStep;
+        break;
+    case SDLK_KP5: settings.threshold = defaultThreshold; break;
+    case SDLK_KP6:
+        if (settings.threshold < 2.9f)
+            settings.threshold += thresholdStep;
+        break;
+    case SDLK_KP0:
+        settings.exposure = hdr_demo::defaultExposure;
+        settings.threshold = defaultThreshold;
+        break;
+    default: break;
+    }
+}
+
+// The sides of the square reduction levels below a quarter target, each a third of the one
+// before, the last 1: the first is the largest power of 3 below the quarter's shorter side.
+std::vector<int> ReductionSides(int quarterWidth, int quarterHeight)
+{
+    const int shorter = std::min(quarterWidth, quarterHeight);
+    // A quarter target one pixel across (a probe side of 4 to 7) leaves no level to read;
+    // one of none fails by itself when it is built.
+    if (shorter == 1)
+        throw std::invalid_argument(
+            "Parvissa::ReductionSides - probe too small: the luminance chain needs 8 pixels on "
+            "its shorter side");
+    int side = 1;
+    while (side < shorter)
+        side *= 3;
+    std::vector<int> sides;
+    for (side /= 3; side > 0; side /= 3)
+        sides.push_back(side);
+    return sides;
+}
+
+// The scene's log luminance at a quarter of its size, then 3 x 3 averages down to one pixel.
+void ReduceLuminance(FrameBuffer& scene, FrameBuffer& quarter, FrameBuffer* levels,
+                     const std::vector<int>& sides, ShaderProgram& quarterProgram,
+                     ShaderProgram& levelProgram, VertexBuffer& quad, int width, int height)
+{
+    glViewport(0, 0, width / 4, height / 4);
+    hdr_demo::DrawPass(&quarter, {&scene}, quarterProgram, quad);
+
+    levelProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    quarter.BindTex(0);
+    levelProgram.SetUniform1i("Width", width / 4);
+    levelProgram.SetUniform1i("Height", height / 4);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const int side = sides[i];
+        levels[i].BindOutput();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glViewport(0, 0, side, side);
+        quad.DrawElements(0);
+        // This level is the next one's input.
+        levelProgram.SetUniform1i("Width", side);
+        levelProgram.SetUniform1i("Height", side);
+        levels[i].BindTex(0);
+    }
+}
+
+int RunParvissa()
 {
     bool quit = false;
+    Settings settings;
+    hdr_demo::ReadOut readOut;
 
     FpsCounter fps(5, 100);
-    // The window takes the light probe's size.
+    // The window and every target take the light probe's size.
     HdrFile probe;
-    probe.Load("data/probes/velmora_probe.hdr");
+    probe.Load(hdr_demo::probeFile);
     const int width = probe.GetWidth();
     const int height = probe.GetHeight();
-    SDL_Surface* screen = skeleton::OpenWindow(
-        {"Parvissa by Zabrin", width, height, true, {{SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0}}});
+    const std::vector<int> sides = ReductionSides(width / 4, height / 4);
+    SDL_Surface* screen = skeleton::OpenWindow(hdr_demo::ProbeWindow("Parvissa by Zabrin", width, height));
+    hdr_demo::SetInitialState();
 
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_ONE, GL_ONE);
+    ShaderProgram simpleProgram("shaders/simple.vert", "shaders/simple.frag");
+    ShaderProgram quarterProgram("shaders/simple.vert", "shaders/hdr2/luminance2x2.frag");
+    ShaderProgram levelProgram("shaders/simple.vert", "shaders/hdr2/luminance3x3.frag");
+    ShaderProgram brightProgram("shaders/simple.vert", "shaders/hdr2/brightpass.frag");
+    ShaderProgram blurXProgram("shaders/simple.vert", "shaders/gaussianH.frag");
+    ShaderProgram blurYProgram("shaders/simple.vert", "shaders/gaussianV.frag");
+    ShaderProgram toneMapProgram("shaders/simple.vert", "shaders/hdr2/tonemap.frag");
+    ShaderProgram addProgram("shaders/simple.vert", "shaders/hdr2/addrgb.frag");
+    quarterProgram.SetUniform1i("Width", width);
+    quarterProgram.SetUniform1i("Height", height);
+    levelProgram.SetUniform1i("Width", width);
+    levelProgram.SetUniform1i("Height", height);
+    brightProgram.SetUniform1i("Tex0", 0);
+    brightProgram.SetUniform1i("Tex1", 1);
+    // The blurs run at full size.
+    hdr_demo::SetBlurUniforms(blurXProgram, static_cast<float>(width));
+    hdr_demo::SetBlurUniforms(blurYProgram, static_cast<float>(height));
+    toneMapProgram.SetUniform1i("Tex0", 0);
+    toneMapProgram.SetUniform1i("Tex1", 1);
+    addProgram.SetUniform1i("Tex0", 0);
+    addProgram.SetUniform1i("Tex1", 1);
+
+    Text text(hdr_demo::fontFile, hdr_demo::fontPoints);
+    Texture probeTexture(GL_RGB16F_ARB, width, height, probe.GetData());
+
+    FrameBuffer scene(width, height);
+    scene.AttachRender(GL_DEPTH_COMPONENT24);
+    scene.AttachTexture(GL_RGBA16F_ARB, GL_LINEAR);
+    FrameBuffer bright(width, height);
+    bright.AttachTexture(GL_RGBA16F_ARB, GL_LINEAR);
+    FrameBuffer toneMapped(width, height);
+    toneMapped.AttachTexture(GL_RGBA16F_ARB, GL_LINEAR);
+    std::unique_ptr<FrameBuffer[]> blurs(new FrameBuffer[2]);
+    for (int i = 0; i < 2; ++i) {
+        blurs[i].SetSize(width, height);
+        hdr_demo::AttachClampedTexture(blurs[i]);
+    }
+    FrameBuffer quarter(width / 4, height / 4);
+    quarter.AttachTexture(GL_RGBA16F_ARB, GL_NEAREST);
+    std::unique_ptr<FrameBuffer[]> levels(new FrameBuffer[sides.size()]);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        levels[i].SetSize(sides[i], sides[i]);
+        levels[i].AttachTexture(GL_RGBA16F_ARB, GL_NEAREST);
+    }
+    FrameBuffer::Unbind();
+    FrameBuffer& average = levels[sides.size() - 1];
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
@@ -27,20 +162,36 @@ static int RunParvissa()
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen);
+        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, settings); });
         fps.Update();
+        hdr_demo::ResetMatrices();
 
-        // Every pass is full-screen.
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        hdr_demo::DrawProbe(scene, probeTexture, simpleProgram, quad);
+        ReduceLuminance(scene, quarter, levels.get(), sides, quarterProgram, levelProgram, quad,
+                        width, height);
 
-        glClear(GL_COLOR_BUFFER_BIT);
+        brightProgram.SetUniform1f("Exposure", settings.exposure);
+        brightProgram.SetUniform1f("Threshold", settings.threshold);
+        glViewport(0, 0, width, height);
+        hdr_demo::DrawPass(&bright, {&scene, &average}, brightProgram, quad);
+        hdr_demo::DrawPass(&blurs[0], {&bright}, blurXProgram, quad);
+        hdr_demo::DrawPass(&blurs[1], {&blurs[0]}, blurYProgram, quad);
+        toneMapProgram.SetUniform1f("Exposure", settings.exposure);
+        hdr_demo::DrawPass(&toneMapped, {&scene, &average}, toneMapProgram, quad);
+        hdr_demo::DrawPass(nullptr, {&toneMapped, &blurs[1]}, addProgram, quad);
+
+        readOut.Build({{"Exposure: ", settings.exposure},
+                       {"Threshold: ", settings.threshold},
+                       {"FPS: ", fps.GetFps()}});
+        readOut.Draw(text, simpleProgram, width, height, 100, settings.showText);
         SDL_GL_SwapBuffers();
     }
+    levels.reset();
+    blurs.reset();
     return 0;
 }
+
+}  // namespace
 
 int main(int, char**)
 {

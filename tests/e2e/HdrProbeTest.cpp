@@ -12,11 +12,14 @@ namespace {
 
 using namespace hdr_runs;
 
-// The picture alone, read-out hidden, at a steady frame.
-Image PictureOf(const char* program, const Probe& probe)
+// The picture alone, read-out hidden, at a steady frame; optionally with one shader replaced.
+Image PictureOf(const char* program, const Probe& probe, const std::string& shader = "",
+                const std::string& source = "")
 {
     ProgramRun run(program);
-    UseProbe(run, probe);
+    const std::string root = UseProbe(run, probe);
+    if (!shader.empty())
+        ReplaceFile(root + "/" + shader, source);
     run.Script(steadyStep).Script(At(0, "key space"));
     return run.RunToFrame(steadyFrame);
 }
@@ -28,8 +31,10 @@ struct Brightening {
     double lowest, highest;  // of the mean picture brightness, against the shipped probe's
 };
 
+// orsinek's tone map scales by exposure alone; parvissa's divides by the measured average.
 const Brightening brightenings[] = {
     {"orsinek", 1.5, 3.0},
+    {"parvissa", 0.95, 1.05},
 };
 
 class HdrBrighterProbe : public testing::TestWithParam<Brightening> {};
@@ -48,12 +53,30 @@ INSTANTIATE_TEST_SUITE_P(Hdr, HdrBrighterProbe, testing::ValuesIn(brightenings),
                              return std::string(info.param.program);
                          });
 
+// A tone map that takes a fixed average in place of the measured one shows the brighter probe
+// much brighter, outside the range above.
+TEST(HdrBrighterProbe, ParvissaToneMapIgnoringTheAverageIsCaught)
+{
+    const char* const file = "shaders/hdr2/tonemap.frag";
+    const char* const fixedAverage =
+        "uniform sampler2D Tex0;\nuniform float Exposure;\n"
+        "void main() {\n"
+        "    vec3 colour = texture2D(Tex0, gl_TexCoord[0].st).rgb * (0.18 * Exposure / 0.15);\n"
+        "    gl_FragColor = vec4(sqrt(colour / (1.0 + colour)), 1.0);\n"
+        "}\n";
+    const double shipped = MeanLuminance(PictureOf("parvissa", ShippedProbe(), file, fixedAverage));
+    const double brighter =
+        MeanLuminance(PictureOf("parvissa", Scaled(ShippedProbe(), 8.0f), file, fixedAverage));
+    EXPECT_GT(brighter / shipped, 1.3) << shipped << " to " << brighter;
+}
+
 // --- an odd size -----------------------------------------------------------------------------
 
 class HdrOddProbe : public testing::TestWithParam<const char*> {};
 
-// 341 x 171 of sky, trees and the sun: the half-size targets are 170 x 85, while the blur
-// offsets divide by 170.5 and 85.5.
+// 341 x 171 of sky, trees and the sun. orsinek's half-size targets are 170 x 85, while its blur
+// offsets divide by 170.5 and 85.5; parvissa's quarter target is 85 x 42, reduced through 27, 9,
+// 3 and 1.
 TEST_P(HdrOddProbe, OpensItsSizeAndMatchesItsReference)
 {
     const std::string program = GetParam();
@@ -66,7 +89,7 @@ TEST_P(HdrOddProbe, OpensItsSizeAndMatchesItsReference)
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hdr, HdrOddProbe, testing::Values("orsinek"),
+INSTANTIATE_TEST_SUITE_P(Hdr, HdrOddProbe, testing::Values("orsinek", "parvissa"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
@@ -118,10 +141,14 @@ void Missing(const std::string& root)
 }
 
 const char highPassShader[] = "shaders/hdr1/hipass.frag";
+const char reductionShader[] = "shaders/hdr2/luminance3x3.frag";
+const char addShader[] = "shaders/hdr2/addrgb.frag";
 const char blurShader[] = "shaders/gaussianV.frag";
 const char font[] = "data/fonts/blaklitn.ttf";
 
 const char* const zeroSize = "FrameBuffer::AttachTexture - one of the dimensions is zero";
+const char* const noLevel =
+    "Parvissa::ReductionSides - probe too small: the luminance chain needs 8 pixels on its shorter side";
 
 const Failure failures[] = {
     {"OrsinekOnePixelWide", "orsinek", SmallProbe<1, 64>, zeroSize, true},
@@ -133,6 +160,20 @@ const Failure failures[] = {
     {"OrsinekNoHighPass", "orsinek", Missing<highPassShader>, "Shader::Load - cannot load the file", true},
     {"OrsinekNoBlur", "orsinek", Missing<blurShader>, "Shader::Load - cannot load the file", true},
     {"OrsinekNoFont", "orsinek", Missing<font>, "Text::Text - Cannot open the font", true},
+    // Under 4 pixels the quarter target has no pixel at all; 4 to 7 give it one, with no level
+    // below it to reduce to: refused before the window opens.
+    {"ParvissaThreePixelsWide", "parvissa", SmallProbe<3, 64>, zeroSize, true},
+    {"ParvissaThreePixelsHigh", "parvissa", SmallProbe<64, 3>, zeroSize, true},
+    {"ParvissaFourPixelsWide", "parvissa", SmallProbe<4, 64>, noLevel, false},
+    {"ParvissaSevenPixelsHigh", "parvissa", SmallProbe<64, 7>, noLevel, false},
+    {"ParvissaSevenBySeven", "parvissa", SmallProbe<7, 7>, noLevel, false},
+    {"ParvissaNoProbe", "parvissa", NoProbe, "HdrFile::LoadRgbe - cannot open the file", false},
+    {"ParvissaProbeOfText", "parvissa", ProbeOfText, "HdrFile::LoadRgbe - truncated header", false},
+    {"ParvissaProbeOfOtherFormat", "parvissa", ProbeOfOtherFormat, "HdrFile::LoadRgbe - bad header", false},
+    {"ParvissaProbeCutShort", "parvissa", ProbeCutShort, "HdrFile::LoadRgbe - truncated pixel data", false},
+    {"ParvissaNoReduction", "parvissa", Missing<reductionShader>, "Shader::Load - cannot load the file", true},
+    {"ParvissaNoAdd", "parvissa", Missing<addShader>, "Shader::Load - cannot load the file", true},
+    {"ParvissaNoFont", "parvissa", Missing<font>, "Text::Text - Cannot open the font", true},
 };
 
 class HdrStartupFailure : public testing::TestWithParam<Failure> {};
@@ -164,8 +205,12 @@ struct SmallestProbe {
     int width, height;
 };
 
+// orsinek: half-size targets of 1 x 1. parvissa: a quarter target of 2 x 2 (or 16 x 2) and a
+// single 1 x 1 level.
 const SmallestProbe smallestProbes[] = {
     {"orsinek", 2, 2},
+    {"parvissa", 8, 8},
+    {"parvissa", 64, 8},
 };
 
 class HdrSmallestProbe : public testing::TestWithParam<SmallestProbe> {};

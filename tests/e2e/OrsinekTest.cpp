@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,34 +16,15 @@ const int readOutAbove = 120;
 // The probe's sun, where the bloom is strongest.
 const Box aroundTheSun = {520, 120, 700, 260};
 
-bool SameAboveTheReadOut(const Image& a, const Image& b)
-{
-    for (int y = 0; y < a.height - readOutAbove; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                if (a.At(x, y)[c] != b.At(x, y)[c])
-                    return false;
-            }
-        }
-    }
-    return true;
-}
-
 // --- frames after key sequences ----------------------------------------------------------------
-
-struct Stage {
-    unsigned frame;
-    const char* name;
-    Script keys;           // pressed in that frame, after a keypad 0
-    const char* reference;  // below tests/references/orsinek/, or null: the default frame's
-};
 
 // One 100 ms frame each, from the first with a steady rate on; keypad 0 first sets every
 // parameter back, so each stage shows its own keys' effect. Space is a toggle and is undone by
 // the stage after the one that pressed it.
-const std::vector<Stage>& Stages()
+// The run is taken by the first test that needs it, so that a failed run fails that test.
+const StagedRun& Stages()
 {
-    static const std::vector<Stage> stages = {
+    static const StagedRun run("orsinek", {
         {4, "default", {}, "default"},
         {5, "exposure up", Presses(5, "kp9", 1), "exposure_up"},
         {6, "exposure down in fine steps", ShiftedPresses(6, "kp7", 3), "exposure_fine_down"},
@@ -61,49 +41,18 @@ const std::vector<Stage>& Stages()
         {14, "other keys change nothing",
          Presses(14, "a", 1) + Presses(14, "1", 1) + Presses(14, "tab", 1) + Presses(14, "right shift", 1),
          nullptr},
-    };
-    return stages;
-}
-
-// Taken by the first test that needs it, so that a failed run fails that test.
-const ProgramRun& StagesRun()
-{
-    static const ProgramRun run = [] {
-        ProgramRun run("orsinek");
-        run.Script(steadyStep);
-        for (const Stage& stage : Stages()) {
-            run.Script(At(stage.frame, "key kp0"));
-            for (const std::string& line : stage.keys)
-                run.Script(line);
-            run.CaptureAt(stage.frame);
-        }
-        run.Script(At(Stages().back().frame + 1, "quit"));
-        EXPECT_EQ(run.Start(), 0) << run.err;
-        return run;
-    }();
+    });
     return run;
 }
 
 Image StageFrame(const char* name)
 {
-    for (const Stage& stage : Stages()) {
-        if (std::string(stage.name) == name)
-            return StagesRun().Captured(stage.frame);
-    }
-    ADD_FAILURE() << "no stage " << name;
-    return {};
+    return Stages().Frame(name);
 }
 
 TEST(OrsinekFrames, MatchTheirReferences)
 {
-    const ProgramRun& run = StagesRun();
-    for (const Stage& stage : Stages()) {
-        const Image frame = run.Captured(stage.frame);
-        Comparison comparison =
-            stage.reference ? CompareWithReference(frame, std::string("orsinek/") + stage.reference, run.Folder())
-                            : CompareImages(frame, StageFrame("default"));
-        EXPECT_TRUE(comparison.matches) << stage.name << ": " << comparison.message;
-    }
+    Stages().ExpectReferencesMatched();
 }
 
 TEST(OrsinekFrames, ParametersDoWhatTheirNamesSay)
@@ -126,21 +75,11 @@ TEST(OrsinekFrames, ReadOutOffLeavesThePicture)
 {
     const Image shown = StageFrame("default");
     const Image hidden = StageFrame("read-out off");
-    EXPECT_TRUE(SameAboveTheReadOut(shown, hidden));
+    EXPECT_TRUE(SameAbove(shown, hidden, shown.height - readOutAbove));
     EXPECT_FALSE(SamePicture(shown, hidden));
 }
 
 // --- broken passes ---------------------------------------------------------------------------
-
-struct BrokenPass {
-    const char* name;
-    const char* file;
-    const char* text;
-};
-
-const char* const copyShader =
-    "uniform sampler2D Tex0;\n"
-    "void main() { gl_FragColor = texture2D(Tex0, gl_TexCoord[0].st); }\n";
 
 const BrokenPass brokenPasses[] = {
     {"BlackHighPass", "shaders/hdr1/hipass.frag", "void main() { gl_FragColor = vec4(0.0); }\n"},
@@ -155,20 +94,11 @@ const BrokenPass brokenPasses[] = {
 
 class OrsinekBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
-// Read directly, not through CompareWithReference, so that remaking the references never
-// stores a broken frame.
 TEST_P(OrsinekBrokenPass, FailsTheDefaultReference)
 {
-    const char* update = std::getenv("UPDATE_REFERENCES");
-    if (update != nullptr && std::string(update) == "1")
+    if (RemakingReferences())
         GTEST_SKIP() << "the references are being remade";
-    const BrokenPass& broken = GetParam();
-    const Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/orsinek/default.png");
-    ASSERT_GT(reference.width, 0);
-    ProgramRun run("orsinek");
-    ReplaceFile(run.UseMirroredTree() + "/" + broken.file, broken.text);
-    run.Script(steadyStep);
-    Comparison comparison = CompareImages(run.RunToFrame(steadyFrame), reference);
+    Comparison comparison = BrokenAgainstDefault("orsinek", GetParam());
     EXPECT_FALSE(comparison.matches) << comparison.message;
 }
 
@@ -178,13 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Orsinek, OrsinekBrokenPass, testing::ValuesIn(brokenPas
                          });
 
 // --- the read-out's lines --------------------------------------------------------------------
-
-struct ReadOutCase {
-    unsigned frame;
-    const char* name;
-    Script keys;  // pressed in that frame; the parameters carry over from the frame before
-    const char* text;
-};
 
 // On a black probe, so that the frame shows the text alone. 100 ms frames: the rate reads 0
 // until the first 100 ms have passed, 15 for the first 200, then 10.
@@ -226,20 +149,7 @@ const std::vector<ReadOutCase>& ReadOutCases()
 
 TEST(OrsinekReadOut, ShowsItsLinesAfterEachKeySequence)
 {
-    ProgramRun run("orsinek");
-    UseProbe(run, Filled(1024, 512, 0.0f, 0.0f, 0.0f));
-    run.Script(steadyStep);
-    for (const ReadOutCase& readOut : ReadOutCases()) {
-        for (const std::string& line : readOut.keys)
-            run.Script(line);
-        run.CaptureAt(readOut.frame);
-    }
-    run.Script(At(ReadOutCases().back().frame + 1, "quit"));
-    ASSERT_EQ(run.Start(), 0) << run.err;
-    for (const ReadOutCase& readOut : ReadOutCases()) {
-        Comparison comparison = CompareReadOut(run.Captured(readOut.frame), readOut.text, readOutAbove);
-        EXPECT_TRUE(comparison.matches) << readOut.name << ": " << comparison.message;
-    }
+    const ProgramRun run = ExpectReadOuts("orsinek", ReadOutCases(), readOutAbove);
     // The comparison tells one digit from another.
     EXPECT_FALSE(CompareReadOut(run.Captured(17), "Exposure: 1\nFactor: 1.1\nGamma: 0.55\nFPS: 10",
                                 readOutAbove).matches);

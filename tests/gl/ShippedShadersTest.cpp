@@ -39,6 +39,11 @@ const ShaderPair shippedPairs[] = {
     {"shaders/deferred/pointlight.vert", "shaders/deferred/pointlight.frag"},
     {"shaders/deferred/pointlight.vert", "shaders/deferred/spotlight.frag"},
     {"shaders/simple.vert", "shaders/deferred/texmix.frag"},
+    {"shaders/simple.vert", "shaders/hdr2/luminance2x2.frag"},
+    {"shaders/simple.vert", "shaders/hdr2/luminance3x3.frag"},
+    {"shaders/simple.vert", "shaders/hdr2/brightpass.frag"},
+    {"shaders/simple.vert", "shaders/hdr2/tonemap.frag"},
+    {"shaders/simple.vert", "shaders/hdr2/addrgb.frag"},
 };
 
 class ShippedShadersTest : public GLTest, public testing::WithParamInterface<ShaderPair> {};

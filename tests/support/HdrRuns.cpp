@@ -2,6 +2,11 @@
 
 #include "ReadOutPicture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace hdr_runs {
 
 std::string At(unsigned frame, const std::string& action)
@@ -48,11 +53,107 @@ double MeanLuminance(const Image& image, const Box& box)
     return sum / (static_cast<double>(box.right - box.left) * (box.bottom - box.top));
 }
 
+bool SameAbove(const Image& a, const Image& b, int rows)
+{
+    if (a.width != b.width || a.height != b.height || rows > a.height)
+        return false;
+    const size_t bytes = static_cast<size_t>(a.width) * rows * 4;
+    return std::equal(a.pixels.begin(), a.pixels.begin() + bytes, b.pixels.begin());
+}
+
 Comparison CompareReadOut(const Image& frame, const std::string& text, int above)
 {
     static const ReadOutPicture font(DEMOS_SOURCE_ROOT "/data/fonts/blaklitn.ttf", 24);
     const Image expected = font.Draw(text, frame.width, frame.height, 10, frame.height - above);
     return CompareImages(frame, expected, {4, 0.0});
+}
+
+namespace {
+
+ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stages)
+{
+    ProgramRun run(program);
+    run.Script(steadyStep);
+    for (const Stage& stage : stages) {
+        run.Script(At(stage.frame, "key kp0"));
+        for (const std::string& line : stage.keys)
+            run.Script(line);
+        run.CaptureAt(stage.frame);
+    }
+    run.Script(At(stages.back().frame + 1, "quit"));
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return run;
+}
+
+}  // namespace
+
+StagedRun::StagedRun(const std::string& program, std::vector<Stage> stages)
+    : program(program), stages(std::move(stages)), run(RunStages(program, this->stages))
+{
+}
+
+Image StagedRun::Frame(const std::string& name) const
+{
+    for (const Stage& stage : stages) {
+        if (stage.name == name)
+            return run.Captured(stage.frame);
+    }
+    ADD_FAILURE() << "no stage " << name;
+    return {};
+}
+
+void StagedRun::ExpectReferencesMatched() const
+{
+    const Image first = run.Captured(stages.front().frame);
+    for (const Stage& stage : stages) {
+        const Image frame = run.Captured(stage.frame);
+        Comparison comparison = stage.reference
+                                    ? CompareWithReference(frame, program + "/" + stage.reference, run.Folder())
+                                    : CompareImages(frame, first);
+        EXPECT_TRUE(comparison.matches) << stage.name << ": " << comparison.message;
+    }
+}
+
+const char* const copyShader =
+    "uniform sampler2D Tex0;\n"
+    "void main() { gl_FragColor = texture2D(Tex0, gl_TexCoord[0].st); }\n";
+
+bool RemakingReferences()
+{
+    const char* update = std::getenv("UPDATE_REFERENCES");
+    return update != nullptr && std::string(update) == "1";
+}
+
+Comparison BrokenAgainstDefault(const std::string& program, const BrokenPass& broken)
+{
+    const Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/" + program + "/default.png");
+    EXPECT_GT(reference.width, 0);
+    ProgramRun run(program);
+    ReplaceFile(run.UseMirroredTree() + "/" + broken.file, broken.text);
+    run.Script(steadyStep);
+    return CompareImages(run.RunToFrame(steadyFrame), reference);
+}
+
+ProgramRun ExpectReadOuts(const std::string& program, const std::vector<ReadOutCase>& cases, int above)
+{
+    ProgramRun run(program);
+    UseProbe(run, Filled(1024, 512, 0.0f, 0.0f, 0.0f));
+    run.Script(steadyStep);
+    for (const ReadOutCase& readOut : cases) {
+        for (const std::string& line : readOut.keys)
+            run.Script(line);
+        run.CaptureAt(readOut.frame);
+    }
+    run.Script(At(cases.back().frame + 1, "quit"));
+    const int status = run.Start();
+    EXPECT_EQ(status, 0) << run.err;
+    if (status != 0)
+        return run;
+    for (const ReadOutCase& readOut : cases) {
+        Comparison comparison = CompareReadOut(run.Captured(readOut.frame), readOut.text, above);
+        EXPECT_TRUE(comparison.matches) << readOut.name << ": " << comparison.message;
+    }
+    return run;
 }
 
 }  // namespace hdr_runs

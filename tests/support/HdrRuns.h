@@ -35,9 +35,68 @@ struct Box {
 double MeanLuminance(const Image& image);
 double MeanLuminance(const Image& image, const Box& box);
 
+// Whether two pictures of one size are the same to the last bit in their top rows.
+bool SameAbove(const Image& a, const Image& b, int rows);
+
 // The frame against a black picture that bears the read-out text alone, its first line's
 // top-left corner 10 pixels from the left and `above` pixels above the bottom edge. Every pixel
 // counts: one more or one other character changes tens of them.
 Comparison CompareReadOut(const Image& frame, const std::string& text, int above);
+
+// --- frames after key sequences --------------------------------------------------------------
+
+struct Stage {
+    unsigned frame;
+    const char* name;
+    Script keys;            // pressed in that frame, after a keypad 0
+    const char* reference;  // below tests/references/PROGRAM/, or null: the first stage's frame
+};
+
+// One run of the program through all the stages, 100 ms frames: keypad 0 first sets every
+// parameter back in each stage's frame, so that each stage shows its own keys' effect.
+class StagedRun {
+public:
+    StagedRun(const std::string& program, std::vector<Stage> stages);
+
+    Image Frame(const std::string& name) const;
+    // Each stage's frame against its reference (or the first stage's frame).
+    void ExpectReferencesMatched() const;
+
+private:
+    std::string program;
+    std::vector<Stage> stages;
+    ProgramRun run;
+};
+
+// --- broken passes ---------------------------------------------------------------------------
+
+// A fragment shader that copies unit 0 unchanged: a pass that does nothing.
+extern const char* const copyShader;
+
+struct BrokenPass {
+    const char* name;
+    const char* file;  // below the tree's root
+    const char* text;  // its replacement
+};
+
+// While the references are being remade, the tests that read them directly skip.
+bool RemakingReferences();
+
+// The program's steady frame with one file replaced, against its default reference, read
+// directly so that remaking the references never stores a broken frame.
+Comparison BrokenAgainstDefault(const std::string& program, const BrokenPass& broken);
+
+// --- the read-out's lines --------------------------------------------------------------------
+
+struct ReadOutCase {
+    unsigned frame;
+    const char* name;
+    Script keys;  // pressed in that frame; the parameters carry over from the frame before
+    const char* text;
+};
+
+// One run on a black 1024 x 512 probe, so that each frame shows the text alone, 100 ms frames;
+// each case's frame against its text. Returns the run for further checks.
+ProgramRun ExpectReadOuts(const std::string& program, const std::vector<ReadOutCase>& cases, int above);
 
 }  // namespace hdr_runs

@@ -1,0 +1,28 @@
+#version 110
+// The scene's mean log luminance at a quarter of its size: each output pixel covers 4 x 4
+// scene pixels (Width x Height is the scene's size) and takes each one's log at its centre.
+// The log of a filtered tap would be the log of a mean, which overstates the image's mean log
+// by several percent where light and shade alternate pixel by pixel, as in foliage.
+
+uniform sampler2D Tex0;
+uniform int Width;
+uniform int Height;
+
+const vec3 rec709 = vec3(0.2126, 0.7152, 0.0722);
+// Keeps black pixels finite.
+const float darkest = 0.0001;
+
+void main()
+{
+    vec2 texel = vec2(1.0 / float(Width), 1.0 / float(Height));
+    // The centre of the block's first pixel.
+    vec2 first = gl_TexCoord[0].st - 1.5 * texel;
+    float sum = 0.0;
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 4; x++) {
+            vec3 colour = texture2D(Tex0, first + vec2(float(x), float(y)) * texel).rgb;
+            sum += log(dot(colour, rec709) + darkest);
+        }
+    }
+    gl_FragColor = vec4(sum / 16.0);
+}
