@@ -64,6 +64,19 @@ std::vector<ProgramKeys> MakeTable()
     becquin.clipSeconds = 5.03;
     table.push_back(becquin);
 
+    // The two light-probe programs: keypad 0 resets every parameter, and parvissa ignores
+    // keypad 1 to 3.
+    for (const char* program : {"orsinek", "parvissa"}) {
+        ProgramKeys probe;
+        probe.program = program;
+        probe.width = 1024;
+        probe.height = 512;
+        probe.keys = Join({"space"}, keypad);
+        probe.toggles = {"space"};
+        probe.resets = {"kp0"};
+        table.push_back(probe);
+    }
+
     return table;
 }
 

@@ -75,7 +75,7 @@ std::vector<ProgramKeys> Programs()
 
 TEST(DriverScriptsTable, KnowsTheFinishedProgramsAndOnlyTheirKeys)
 {
-    for (const char* program : {"nuvaro", "kestalin", "becquin"})
+    for (const char* program : {"nuvaro", "kestalin", "becquin", "orsinek", "parvissa"})
         EXPECT_EQ(driver_scripts::KeysOf(program).program, program);
     EXPECT_THROW(driver_scripts::KeysOf("nosuch"), std::invalid_argument);
     for (const ProgramKeys& keys : driver_scripts::AllPrograms()) {
