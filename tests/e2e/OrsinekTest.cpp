@@ -1,5 +1,6 @@
 // orsinek from outside: its frames against references, what exposure, factor and gamma do to
 // the picture, broken passes, and the read-out's lines after the keys' edge cases.
+#include "BrokenTree.h"
 #include "HdrRuns.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +97,8 @@ class OrsinekBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
 TEST_P(OrsinekBrokenPass, FailsTheDefaultReference)
 {
-    if (RemakingReferences())
-        GTEST_SKIP() << "the references are being remade";
-    Comparison comparison = BrokenAgainstDefault("orsinek", GetParam());
-    EXPECT_FALSE(comparison.matches) << comparison.message;
+    const BrokenPass& broken = GetParam();
+    ExpectBrokenPassCaught("orsinek", broken.shader, broken.source, 100, steadyFrame, "orsinek/default");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orsinek, OrsinekBrokenPass, testing::ValuesIn(brokenPasses),

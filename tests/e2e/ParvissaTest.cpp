@@ -1,6 +1,7 @@
 // parvissa from outside: its frames against references, what exposure and threshold do to the
 // picture, broken passes, the read-out's lines after the keys' edge cases, and the measured
 // average luminance against the one computed here from the probe's floats.
+#include "BrokenTree.h"
 #include "HdrRuns.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,8 @@ class ParvissaBrokenPass : public testing::TestWithParam<BrokenPass> {};
 
 TEST_P(ParvissaBrokenPass, FailsTheDefaultReference)
 {
-    if (RemakingReferences())
-        GTEST_SKIP() << "the references are being remade";
-    Comparison comparison = BrokenAgainstDefault("parvissa", GetParam());
-    EXPECT_FALSE(comparison.matches) << comparison.message;
+    const BrokenPass& broken = GetParam();
+    ExpectBrokenPassCaught("parvissa", broken.shader, broken.source, 100, steadyFrame, "parvissa/default");
 }
 
 INSTANTIATE_TEST_SUITE_P(Parvissa, ParvissaBrokenPass, testing::ValuesIn(brokenPasses),
@@ -224,7 +223,7 @@ TEST_P(ParvissaBrokenMeasure, MissesTheGeometricMean)
 {
     const BrokenPass& broken = GetParam();
     const Probe probe = NoiseProbe();
-    const double measured = MeasuredAverage(probe, broken.file, broken.text);
+    const double measured = MeasuredAverage(probe, broken.shader, broken.source);
     EXPECT_GT(std::abs(measured / GeometricMean(probe) - 1.0), 0.05) << measured;
 }
 

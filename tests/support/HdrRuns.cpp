@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace hdr_runs {
 
@@ -117,22 +116,6 @@ void StagedRun::ExpectReferencesMatched() const
 const char* const copyShader =
     "uniform sampler2D Tex0;\n"
     "void main() { gl_FragColor = texture2D(Tex0, gl_TexCoord[0].st); }\n";
-
-bool RemakingReferences()
-{
-    const char* update = std::getenv("UPDATE_REFERENCES");
-    return update != nullptr && std::string(update) == "1";
-}
-
-Comparison BrokenAgainstDefault(const std::string& program, const BrokenPass& broken)
-{
-    const Image reference = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/" + program + "/default.png");
-    EXPECT_GT(reference.width, 0);
-    ProgramRun run(program);
-    ReplaceFile(run.UseMirroredTree() + "/" + broken.file, broken.text);
-    run.Script(steadyStep);
-    return CompareImages(run.RunToFrame(steadyFrame), reference);
-}
 
 ProgramRun ExpectReadOuts(const std::string& program, const std::vector<ReadOutCase>& cases, int above)
 {

@@ -73,19 +73,6 @@ private:
 // A fragment shader that copies unit 0 unchanged: a pass that does nothing.
 extern const char* const copyShader;
 
-struct BrokenPass {
-    const char* name;
-    const char* file;  // below the tree's root
-    const char* text;  // its replacement
-};
-
-// While the references are being remade, the tests that read them directly skip.
-bool RemakingReferences();
-
-// The program's steady frame with one file replaced, against its default reference, read
-// directly so that remaking the references never stores a broken frame.
-Comparison BrokenAgainstDefault(const std::string& program, const BrokenPass& broken);
-
 // --- the read-out's lines --------------------------------------------------------------------
 
 struct ReadOutCase {
