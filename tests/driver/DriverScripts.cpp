@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -19,6 +20,21 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The exposure keys of the HDR programs in fine steps (left shift held), one press every
+// fourth frame; each run of presses goes up (count > 0) or down, with a pause between runs.
+std::vector<ClipStep> ExposureRamp(const std::vector<int>& runs)
+{
+    const unsigned pressEvery = 4, pause = 24;
+    std::vector<ClipStep> steps = {{0.0, "hold left shift"}};
+    unsigned frame = pause;
+    for (int run : runs) {
+        for (int i = 0; i < std::abs(run); ++i, frame += pressEvery)
+            steps.push_back({frame / 60.0, run > 0 ? "key kp9" : "key kp7"});
+        frame += pause;
+    }
+    return steps;
 }
 
 std::vector<ProgramKeys> MakeTable()
@@ -74,6 +90,10 @@ std::vector<ProgramKeys> MakeTable()
         probe.keys = Join({"space"}, keypad);
         probe.toggles = {"space"};
         probe.resets = {"kp0"};
+        // The bloom growing and fading as the exposure rises to 3, falls to 0.2 and comes
+        // back to 1.
+        probe.clipSeconds = 5.6;
+        probe.clip = ExposureRamp({20, -28, 8});
         table.push_back(probe);
     }
 
@@ -125,13 +145,18 @@ std::vector<std::string> TourScript(const ProgramKeys& keys)
     std::vector<std::string> script = {"step 16"};
     unsigned frame = 1;
     const unsigned perFrame = 3;
+    // Keys alone in one frame, with shift in the next: the left shift key held there too, for
+    // the programs that read the keyboard state rather than the event's modifiers.
     for (size_t i = 0; i < keys.keys.size(); ++i) {
+        if (i % perFrame == 0) {
+            script.push_back(At(frame + 1, "hold left shift"));
+            script.push_back(At(frame + 2, "release left shift"));
+        }
         script.push_back(At(frame, "key " + keys.keys[i]));
         script.push_back(At(frame + 1, "key " + keys.keys[i] + " shift"));
-        if (i % perFrame == perFrame - 1)
+        if (i % perFrame == perFrame - 1 || i + 1 == keys.keys.size())
             frame += 2;
     }
-    frame += 2;
     for (const std::string& key : keys.heldKeys) {
         script.push_back(At(frame, "hold " + key));
         script.push_back(At(frame + 1, "release " + key));

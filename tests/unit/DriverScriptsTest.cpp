@@ -213,10 +213,26 @@ TEST(DriverScriptsTour, PressesEveryKeyAloneAndWithShiftThenFullScreenTwiceAndQu
         const std::vector<Line> lines = AtLines(driver_scripts::TourScript(keys));
         std::map<std::string, unsigned> pressed;
         unsigned last = 0;
+        std::set<unsigned> shiftHeld;  // frames in which left shift reads as held
+        unsigned heldSince = 0;
+        bool held = false;
         for (const Line& line : lines) {
             last = std::max(last, line.frame);
             if (line.kind == "key")
                 ++pressed[line.rest];
+            if (line.rest == "left shift" && (line.kind == "hold") != held) {
+                held = !held;
+                for (unsigned frame = heldSince; !held && frame < line.frame; ++frame)
+                    shiftHeld.insert(frame);
+                heldSince = line.frame;
+            }
+        }
+        EXPECT_FALSE(held) << "left shift released";
+        for (const Line& line : lines) {
+            if (line.kind != "key")
+                continue;
+            const bool shifted = KeyOf(line) != line.rest;
+            EXPECT_EQ(shiftHeld.count(line.frame) == 1, shifted) << line.frame << " " << line.rest;
         }
         for (const std::string& key : keys.keys) {
             EXPECT_EQ(pressed[key], 1u) << key;
@@ -227,8 +243,10 @@ TEST(DriverScriptsTour, PressesEveryKeyAloneAndWithShiftThenFullScreenTwiceAndQu
         EXPECT_EQ(lines.back().kind + " " + lines.back().rest, "key escape");
         EXPECT_EQ(lines.back().frame, last) << "nothing after the quit";
         std::map<std::string, unsigned> kinds;
-        for (const Line& line : lines)
-            ++kinds[line.kind];
+        for (const Line& line : lines) {
+            if (line.rest != "left shift")
+                ++kinds[line.kind];
+        }
         EXPECT_EQ(kinds["hold"], keys.heldKeys.size());
         EXPECT_EQ(kinds["release"], keys.heldKeys.size());
         EXPECT_EQ(kinds["motion"] > 0, keys.mouseMotion);
