@@ -15,6 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
+  # the memory check and the motion clips
+  valgrind ffmpeg
 )
 packages+=("$@")
 

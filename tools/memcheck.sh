@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Memory check: runs each program (default every one the driver-script table knows) under
+# valgrind's memcheck, driven by the test driver through a fixed script: each of its keys alone
+# and with shift (left shift held), the camera moved where it has one, F1 twice, then Escape.
+# A program passes when it quits with status 0 and valgrind reports no invalid read or write, no
+# use of uninitialised memory and no definite leak beyond what tools/memcheck.supp suppresses
+# (Mesa, SDL, GLEW and the X libraries only, each with its reason). Logs go to out/memcheck/.
+# Slow (minutes a program), so the programs run side by side.
+#   tools/memcheck.sh [NAME...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+if [ -z "${DISPLAY:-}" ]; then
+  "$root/tools/setup.sh"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
+fi
+
+BUILD_DIR=$build "$root/tools/build.sh" >/dev/null
+programs=("$@")
+[ ${#programs[@]} -eq 0 ] && mapfile -t programs < <("$build/bin/driver_script" programs)
+out=$root/out/memcheck
+mkdir -p "$out"
+
+check() {
+  local program=$1 start=$SECONDS status=0
+  "$build/bin/driver_script" tour "$program" >"$out/$program.script"
+  echo "report $out/$program.report" >>"$out/$program.script"
+  # llvmpipe draws on the calling thread (valgrind runs one thread at a time anyway), and it
+  # writes machine code for the shaders while the program runs, which valgrind must notice.
+  (cd "$root" && env LP_NUM_THREADS=0 LD_PRELOAD="$build/lib/libdemodriver.so" \
+      DEMO_DRIVER_SCRIPT="$out/$program.script" \
+      valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+        --errors-for-leak-kinds=definite --error-exitcode=100 --keep-debuginfo=yes \
+        --smc-check=all-non-file --num-callers=40 --gen-suppressions=all --show-error-list=yes \
+        --suppressions="$root/tools/memcheck.supp" \
+        --log-file="$out/$program.log" "$build/bin/$program" \
+        >"$out/$program.stdout" 2>"$out/$program.stderr") || status=$?
+  echo $((SECONDS - start)) >"$out/$program.seconds"
+  return $status
+}
+
+# The first line of valgrind's log that matches, without its process prefix.
+logged() {
+  grep -h -m 1 "$1" "$2" | sed 's/^==[0-9]*== *//' || true
+}
+
+declare -A jobs
+for program in "${programs[@]}"; do
+  check "$program" &
+  jobs[$program]=$!
+done
+failed=0
+for program in "${programs[@]}"; do
+  status=0
+  wait "${jobs[$program]}" || status=$?
+  log=$out/$program.log
+  definite=$(logged 'definitely lost:' "$log")
+  indirect=$(logged 'indirectly lost:' "$log")
+  echo "$program: status $status; $(logged 'ERROR SUMMARY' "$log");" \
+       "${definite:-definitely lost: 0 bytes}; ${indirect:-indirectly lost: 0 bytes};" \
+       "$(tail -n 1 "$out/$program.report" 2>/dev/null); $(cat "$out/$program.seconds") s"
+  [ "$status" -eq 0 ] || failed=1
+done
+echo "Logs: $out"
+exit $failed
