@@ -12,7 +12,8 @@
 //                            N/D ("step 1000/60": 16, 17, 17, ... exactly 60 frames a second)
 //   report FILE              where to write the start-up facts and the run summary
 //   limit FRAMES             a window close request at that frame, so no run can hang (default 100000)
-//   at FRAME key NAME [shift]   key press in that frame's event drain
+//   at FRAME key NAME [shift]   key press in that frame's event drain; "left shift" is that key,
+//                            "left shift shift" that key with shift
 //   at FRAME keyup NAME      key release
 //   at FRAME hold NAME       the key reads as held from that frame on
 //   at FRAME release NAME    ... and no longer from that frame on
@@ -403,8 +404,10 @@ struct Driver {
                 Fail("bad line: " + line);
             return action;
         }
+        // "left shift" is a key of its own, and "left shift shift" that key with shift.
         std::string name = rest;
-        if (kind == "key" && name.size() > 6 && name.compare(name.size() - 6, 6, " shift") == 0) {
+        if (kind == "key" && KeyByName(name) == SDLK_UNKNOWN && name.size() > 6 &&
+            name.compare(name.size() - 6, 6, " shift") == 0) {
             action.modifiers = KMOD_LSHIFT;
             name.erase(name.size() - 6);
         }

@@ -1,6 +1,8 @@
-// Held keys read as held from their frame until their release, the first frame included, where
-// SDL's own event pump clears its key array as the window gains the keyboard. Seen through
-// orsinek, whose exposure takes a fine step while left shift is held.
+// The driver's keys. Held keys read as held from their frame until their release, the first
+// frame included, where SDL's own event pump clears its key array as the window gains the
+// keyboard: seen through orsinek, whose exposure takes a fine step while left shift is held.
+// A press of a shift key is that key's, not another key's with shift: seen through mirrabel,
+// whose camera moves slowly after one.
 #include "HdrRuns.h"
 
 #include <gtest/gtest.h>
@@ -47,5 +49,28 @@ TEST_P(DriverHeldKeys, ReadAsHeldFromTheirFrameUntilTheirRelease)
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverHeldKeys, testing::ValuesIn(heldCases),
                          [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+
+// The picture after the camera moved forwards for 8 frames, after that press.
+Image AfterWalking(const std::string& press)
+{
+    ProgramRun run("mirrabel");
+    run.Script("step 100");
+    if (!press.empty())
+        run.Script(At(1, press));
+    run.Script(At(2, "hold w")).Script(At(10, "release w")).CaptureAt(10).Script(At(11, "quit"));
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return run.Captured(10);
+}
+
+TEST(DriverKeyNames, AShiftKeyPressIsThatKeysAndTakesShiftAfterItsName)
+{
+    const Image walked = AfterWalking("");
+    const Image slowly = AfterWalking("key left shift");
+    EXPECT_FALSE(CompareImages(slowly, walked, {0, 0.0}).matches) << "left shift slows the camera";
+    for (const char* press : {"key right shift", "key left shift shift"}) {
+        const Comparison comparison = CompareImages(AfterWalking(press), slowly, {0, 0.0});
+        EXPECT_TRUE(comparison.matches) << press << ": " << comparison.message;
+    }
+}
 
 }  // namespace
