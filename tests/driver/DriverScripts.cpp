@@ -97,6 +97,27 @@ std::vector<ProgramKeys> MakeTable()
         table.push_back(probe);
     }
 
+    ProgramKeys mirrabel;
+    mirrabel.program = "mirrabel";
+    mirrabel.width = 1280;
+    mirrabel.height = 800;
+    // The digits pick the room and the keypad's subject; the keypad keys, held or pressed, act
+    // on that subject; the shift keys slow the camera down until they come up.
+    mirrabel.keys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "l",
+                     "kp0", "kp1", "kp7", "[.]", "[*]", "enter",
+                     "tab", "backspace", "left shift", "right shift"};
+    mirrabel.toggles = {"l", "tab"};
+    mirrabel.resets = {"backspace"};
+    mirrabel.heldKeys = {"kp4", "kp6", "kp8", "kp5", "kp9", "kp3", "up", "down", "left", "right",
+                         "w", "a", "s", "d", "space", "left ctrl"};
+    mirrabel.mouseMotion = true;
+    // Keypad period, star and enter switch what the current subject has.
+    mirrabel.resetsRestorePicture = false;
+    // The point and spot lights going once round their paths (2 pi seconds).
+    mirrabel.clipSeconds = 6.28;
+    mirrabel.clip = {{0.0, "key l"}};
+    table.push_back(mirrabel);
+
     return table;
 }
 
@@ -202,10 +223,17 @@ RandomRun MakeRandomRun(const ProgramKeys& keys, unsigned seed, unsigned streamF
         sweep.emplace(stream.Below(streamFrames), std::make_pair(key, false));
         sweep.emplace(stream.Below(streamFrames), std::make_pair(key, true));
     }
+    // And the mouse moved at least once where the camera follows it.
+    const unsigned motionFrame = keys.mouseMotion ? stream.Below(streamFrames) : streamFrames;
     for (unsigned frame = 0; frame < streamFrames; ++frame) {
         auto range = sweep.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it)
             press(frame, it->second.first, it->second.second);
+        if (frame == motionFrame) {
+            run.script.push_back(At(frame, "motion " + std::to_string(keys.width / 2 + 50) + " " +
+                                               std::to_string(keys.height / 2 + 30)));
+            ++run.events;
+        }
 
         const unsigned kind = stream.Below(100);
         unsigned count = kind < 55 ? 0 : kind < 85 ? 1 + stream.Below(3) : kind < 97 ? 4 + stream.Below(7)

@@ -31,6 +31,10 @@ struct ProgramKeys {
     // The camera: held keys it reads, and whether it follows mouse motion.
     std::vector<std::string> heldKeys;
     bool mouseMotion = false;
+    // False where what a key switches depends on state the stream leaves behind (a mode
+    // chosen by other keys), so that no fixed key sequence can undo a random stream: the run
+    // after such a stream is checked for its survival only.
+    bool resetsRestorePicture = true;
     // What the motion clip shows, and for how long.
     double clipSeconds = 5.0;
     std::vector<ClipStep> clip;

@@ -3,8 +3,8 @@
 // events in one frame. It must neither crash nor hang, print nothing on standard error (where
 // the sanitizers report) and quit on Escape with status 0; after the stream its reset keys must
 // bring back the picture of a run without it, which presses only the keys whose effect no key
-// undoes. The suite runs a short stream; RANDOM_RUN_FRAMES and RANDOM_RUN_SEED make the long
-// runs of tools/random_run.sh.
+// undoes (where fixed keys can undo a stream at all). The suite runs a short stream;
+// RANDOM_RUN_FRAMES and RANDOM_RUN_SEED make the long runs of tools/random_run.sh.
 #include "DriverScripts.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
@@ -54,6 +54,8 @@ TEST_P(RandomRun, SurvivesTheStreamAndItsResetsBringBackThePicture)
     RecordProperty("events", static_cast<int>(random.events));
 
     const Image afterStream = RunScript(GetParam(), random.script, random);
+    if (!driver_scripts::KeysOf(GetParam()).resetsRestorePicture)
+        return;
     const Image reference = RunScript(GetParam(), random.reference, random);
     const Comparison comparison = CompareImages(afterStream, reference, {0, 0.0});
     EXPECT_TRUE(comparison.matches) << comparison.message;

@@ -45,6 +45,8 @@ std::vector<Line> AtLines(const std::vector<std::string>& script, std::vector<st
 std::string KeyOf(const Line& line)
 {
     const std::string shift = " shift";
+    if (line.rest == "left shift" || line.rest == "right shift")
+        return line.rest;
     if (line.rest.size() > shift.size() && line.rest.compare(line.rest.size() - shift.size(), shift.size(), shift) == 0)
         return line.rest.substr(0, line.rest.size() - shift.size());
     return line.rest;
@@ -75,7 +77,7 @@ std::vector<ProgramKeys> Programs()
 
 TEST(DriverScriptsTable, KnowsTheFinishedProgramsAndOnlyTheirKeys)
 {
-    for (const char* program : {"nuvaro", "kestalin", "becquin", "orsinek", "parvissa"})
+    for (const char* program : {"nuvaro", "kestalin", "becquin", "orsinek", "parvissa", "mirrabel"})
         EXPECT_EQ(driver_scripts::KeysOf(program).program, program);
     EXPECT_THROW(driver_scripts::KeysOf("nosuch"), std::invalid_argument);
     for (const ProgramKeys& keys : driver_scripts::AllPrograms()) {
