@@ -113,9 +113,13 @@ std::vector<ProgramKeys> MakeTable()
     mirrabel.mouseMotion = true;
     // Keypad period, star and enter switch what the current subject has.
     mirrabel.resetsRestorePicture = false;
-    // The point and spot lights going once round their paths (2 pi seconds).
+    // The point and spot lights going once round their paths (2 pi seconds), the directional
+    // light off so that they stand out, both lights' reach larger (radius 3.5 and 4).
     mirrabel.clipSeconds = 6.28;
-    mirrabel.clip = {{0.0, "key l"}};
+    mirrabel.clip = {{0.0, "key l"}, {0.0, "key 6"}, {0.0, "key enter"}, {0.0, "key 7"}};
+    mirrabel.clip.insert(mirrabel.clip.end(), 4, {0.0, "key kp7"});
+    mirrabel.clip.push_back({0.0, "key 8"});
+    mirrabel.clip.insert(mirrabel.clip.end(), 2, {0.0, "key kp7"});
     table.push_back(mirrabel);
 
     return table;
