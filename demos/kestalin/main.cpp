@@ -172,6 +172,9 @@ int RunKestalin()
         glScalef(10.0f, 10.0f, 10.0f);
         roomMesh.DrawElements(0);
         glPopMatrix();
+        // Hands what is drawn so far to the renderer's threads, so that they shade it while
+        // this thread transforms the next mesh; the same after each head.
+        glFlush();
 
         // The heads are closed, so their far sides need not be drawn. The room, seen from
         // inside, is drawn whole.
@@ -184,6 +187,7 @@ int RunKestalin()
             glRotatef(state.spinAngle, 0.0f, 1.0f, 0.0f);
             headMesh.DrawElements(0);
             glPopMatrix();
+            glFlush();
         }
         glDisable(GL_CULL_FACE);
 

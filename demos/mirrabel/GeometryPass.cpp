@@ -38,6 +38,9 @@ void DrawGeometry(const Settings& settings, const Resources& resources)
     glActiveTexture(GL_TEXTURE1);
     textures.bricksParallax.Bind();
     DrawPlaced(resources.meshes.roomMesh, 6.0f, 10.0f);
+    // Hands the room to the renderer's threads, so that they shade it while this thread
+    // transforms the statue's few hundred thousand triangles.
+    glFlush();
 
     glEnable(GL_CULL_FACE);
     programs.gbufferProgram.Use();

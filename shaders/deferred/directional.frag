@@ -9,7 +9,16 @@ uniform sampler2D Tex2;  // eye-space position, alpha 0 where nothing was drawn
 uniform vec4 lightColor;
 uniform vec3 lightDir;
 
-const float shininess = 24.0;
+
+// x to the 24th, the surfaces' shininess, by squaring: pow() costs a logarithm and an
+// exponential per pixel.
+float Power24(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
+}
 
 void main()
 {
@@ -20,6 +29,6 @@ void main()
     vec3 toLight = normalize(lightDir);
     float diffuse = max(dot(normal, toLight), 0.0);
     vec3 halfway = normalize(toLight - normalize(position.xyz));
-    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), shininess) * surface.a : 0.0;
+    float specular = diffuse > 0.0 ? Power24(max(dot(normal, halfway), 0.0)) * surface.a : 0.0;
     gl_FragColor = vec4(lightColor.rgb * (surface.rgb * diffuse + specular) * position.w, 1.0);
 }

@@ -15,7 +15,16 @@ uniform int Debug;
 
 varying vec4 clipPosition;
 
-const float shininess = 24.0;
+
+// x to the 24th, the surfaces' shininess, by squaring: pow() costs a logarithm and an
+// exponential per pixel.
+float Power24(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
+}
 
 void main()
 {
@@ -30,7 +39,7 @@ void main()
     float reach = max(1.0 - distance * distance / (lightRadius * lightRadius), 0.0);
     float diffuse = max(dot(normal, toLight), 0.0);
     vec3 halfway = normalize(toLight - normalize(position.xyz));
-    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), shininess) * surface.a : 0.0;
+    float specular = diffuse > 0.0 ? Power24(max(dot(normal, halfway), 0.0)) * surface.a : 0.0;
     vec3 light = lightColor.rgb * lightIntensity * reach * position.w * (surface.rgb * diffuse + specular);
     if (Debug == 1)
         light = 0.35 * lightColor.rgb + light;

@@ -18,7 +18,6 @@ uniform int Debug;
 
 varying vec4 clipPosition;
 
-const float shininess = 24.0;
 
 // 1 well inside the cone, falling to 0 at its edge.
 float Cone(float cosine)
@@ -29,6 +28,16 @@ float Cone(float cosine)
     float edgeTangent = 2.0 * sqrt((1.0 - cutoff) / (1.0 + cutoff));
     float tangent = sqrt(max(1.0 - cosine * cosine, 0.0)) / cosine;
     return 1.0 - smoothstep(0.7 * edgeTangent, edgeTangent, tangent);
+}
+
+// x to the 24th, the surfaces' shininess, by squaring: pow() costs a logarithm and an
+// exponential per pixel.
+float Power24(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
 }
 
 void main()
@@ -45,7 +54,7 @@ void main()
     float cone = Cone(dot(-toLight, spotDir));
     float diffuse = max(dot(normal, toLight), 0.0);
     vec3 halfway = normalize(toLight - normalize(position.xyz));
-    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), shininess) * surface.a : 0.0;
+    float specular = diffuse > 0.0 ? Power24(max(dot(normal, halfway), 0.0)) * surface.a : 0.0;
     vec3 light = lightColor.rgb * lightIntensity * reach * cone * position.w * (surface.rgb * diffuse + specular);
     if (Debug == 1)
         light = 0.35 * lightColor.rgb + light;

@@ -15,7 +15,6 @@ varying vec3 eyeTangent;
 varying vec3 eyeBitangent;
 
 const float reliefDepth = 0.03;  // in texture coordinates
-const float shininess = 32.0;
 const float specularStrength = 0.35;
 
 // The light has no constant attenuation, so it overexposes what passes close to it: above 0.8
@@ -24,6 +23,17 @@ vec3 Shoulder(vec3 colour)
 {
     vec3 over = max(colour - 0.8, 0.0);
     return min(colour, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+// x to the 32nd, the surfaces' shininess, by squaring: pow() costs a logarithm and an
+// exponential per pixel.
+float Power32(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    return x16 * x16;
 }
 
 float BlurAmount(float depth)
@@ -64,7 +74,7 @@ void main()
     float facing = smoothstep(-0.05, 0.15, dot(normal, toLight));
     float diffuse = max(dot(surfaceNormal, toLight), 0.0) * facing;
     vec3 halfway = normalize(toLight + toEye);
-    float specular = pow(max(dot(surfaceNormal, halfway), 0.0), shininess) * facing;
+    float specular = Power32(max(dot(surfaceNormal, halfway), 0.0)) * facing;
 
     vec3 albedo = texture2D(Tex0, uv).rgb;
     vec3 lit = albedo * (gl_LightModel.ambient.rgb + gl_LightSource[0].diffuse.rgb * diffuse * attenuation)

@@ -15,6 +15,15 @@ const float reliefDepth = 0.04;  // in texture-coordinate units
 const int minSearchSteps = 4;
 const int maxSearchSteps = 12;
 
+// x to the 24th by squaring: pow() costs a logarithm and an exponential per pixel.
+float Power24(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    return x8 * x8 * x8;
+}
+
 // Marches the view ray down through the height field and returns where it first goes under.
 // A steep view needs few steps, a grazing one more.
 vec2 ParallaxOffset(vec2 uv, vec3 view)
@@ -58,7 +67,7 @@ void main()
     float diffuse = max(dot(normal, light), 0.0);
     float specular = 0.0;
     if (diffuse > 0.0)
-        specular = pow(max(dot(reflect(-light, normal), view), 0.0), 24.0) * 0.35;
+        specular = Power24(max(dot(reflect(-light, normal), view), 0.0)) * 0.35;
 
     vec3 ambient = (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb) * albedo;
     vec3 lit = (gl_LightSource[0].diffuse.rgb * diffuse * albedo +

@@ -20,8 +20,23 @@ const float bumpTiling = 3.0;          // bump map repeats across the sheet at W
 const float refractionShift = 0.010;   // image displacement per unit of surface slope
 const float reflectionShift = 0.018;
 const vec3 waterTint = vec3(0.58, 0.84, 0.88);
-const float fresnelPower = 1.5;
 const vec3 deepColour = vec3(0.03, 0.16, 0.2);
+
+// Powers by square roots and squaring: pow() costs a logarithm and an exponential per pixel.
+float Power1Half(float x)
+{
+    return x * sqrt(x);
+}
+
+float Power96(float x)
+{
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    return x32 * x32 * x32;
+}
 
 vec2 Slope(vec2 uv, float seconds)
 {
@@ -54,10 +69,10 @@ void main()
     vec3 refraction = Lookup(Tex0, screen, slope * refractionShift);
     vec3 reflection = Lookup(Tex1, screen, slope * reflectionShift);
 
-    // Schlick's approximation with a gentler power than 5: at this camera's steep look down
+    // Schlick's approximation with a gentler power than 5 (1.5): at this camera's steep look down
     // the fifth power would leave the reflection at a few percent, too faint to read.
     float cosine = max(dot(normal, view), 0.0);
-    float fresnel = R0 + (1.0 - R0) * pow(1.0 - cosine, fresnelPower);
+    float fresnel = R0 + (1.0 - R0) * Power1Half(1.0 - cosine);
 
     vec3 below = mix(deepColour, refraction * waterTint, 0.8);
     vec3 colour = mix(below, reflection, fresnel);
@@ -75,7 +90,7 @@ void main()
     float facing = dot(normal, light) - dot(eyeNormal, light);
     colour *= 1.0 + 0.6 * facing * attenuation;
     vec3 halfway = normalize(light + view);
-    float glint = pow(max(dot(normal, halfway), 0.0), 96.0);
+    float glint = Power96(max(dot(normal, halfway), 0.0));
     colour += gl_LightSource[0].specular.rgb * glint * attenuation * 0.6;
 
     gl_FragColor = vec4(colour, 1.0);
