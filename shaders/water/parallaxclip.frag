@@ -12,8 +12,8 @@ varying vec3 viewTangent;
 varying float lightDistance;
 
 const float reliefDepth = 0.04;  // in texture-coordinate units
-const int minSearchSteps = 4;
-const int maxSearchSteps = 12;
+const int minSearchSteps = 2;
+const int maxSearchSteps = 6;
 
 // x to the 24th by squaring: pow() costs a logarithm and an exponential per pixel.
 float Power24(float x)
@@ -46,7 +46,18 @@ vec2 ParallaxOffset(vec2 uv, vec3 view)
     // Between the last two samples the ray crosses the surface; interpolate the crossing.
     float gapAfter = rayDepth - surfaceDepth;
     float weight = gapAfter / max(gapAfter + previousGap, 0.0001);
-    return uv + stepUV * weight;
+    // One more look-up at that estimate narrows the crossing down within the step, so that
+    // few steps find the joints' edges about where many would.
+    vec2 estimate = uv + stepUV * weight;
+    float estimateDepth = rayDepth - stepDepth * weight;
+    float gapAtEstimate = (1.0 - texture2D(Tex1, estimate).a) - estimateDepth;
+    if (gapAtEstimate > 0.0) {
+        // Still above the surface there: the crossing lies between it and the last sample.
+        float share = gapAfter / max(gapAfter + gapAtEstimate, 0.0001);
+        return uv + stepUV * weight * share;
+    }
+    float share = -gapAtEstimate / max(previousGap - gapAtEstimate, 0.0001);
+    return estimate + stepUV * (1.0 - weight) * share;
 }
 
 void main()
