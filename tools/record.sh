@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Records a motion clip of one program: renders it through the test driver at exactly 60
+# simulated frames a second, whatever the renderer's real speed, with the keys of its clip
+# script (tests/driver/DriverScripts.cpp), and writes docs/clips/NAME.webp (a looping clip for
+# the README, at most 640 pixels wide, kept under 2 MB) and out/clips/NAME.mp4 (full size,
+# H.264). SECONDS defaults to the clip's own length. CLIP_DIR and MP4_DIR pick other folders.
+#   tools/record.sh NAME [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 NAME [SECONDS]" >&2
+  exit 2
+fi
+program=$1
+seconds=${2:-}
+build=${BUILD_DIR:-$root/build}
+clip_dir=${CLIP_DIR:-$root/docs/clips}
+mp4_dir=${MP4_DIR:-$root/out/clips}
+limit=$((2 * 1024 * 1024))
+
+"$root/tools/setup.sh"
+BUILD_DIR=$build "$root/tools/build.sh" >/dev/null
+frames=$(mktemp -d)
+trap 'rm -rf "$frames"' EXIT
+"$build/bin/driver_script" clip "$program" "$frames" $seconds >"$frames/script.txt"
+echo "report $frames/report.txt" >>"$frames/script.txt"
+
+run=(env LD_PRELOAD="$build/lib/libdemodriver.so" DEMO_DRIVER_SCRIPT="$frames/script.txt"
+     "$build/bin/$program")
+cd "$root"
+if [ -n "${DISPLAY:-}" ]; then
+  "${run[@]}" >"$frames/stdout.txt"
+else
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}" >"$frames/stdout.txt"
+fi
+count=$(find "$frames" -name 'frame*.png' | wc -l)
+if [ "$count" -eq 0 ]; then
+  echo "$program: no frames captured" >&2
+  exit 1
+fi
+mkdir -p "$clip_dir" "$mp4_dir"
+
+# The first setting (best quality first) whose file fits the limit.
+encode() {
+  local encoder=$1 target=$2 setting
+  shift 2
+  for setting in "$@"; do
+    "$encoder" "$setting" "$target"
+    if [ "$(stat -c %s "$target")" -le "$limit" ]; then
+      return 0
+    fi
+  done
+  echo "$target: over $limit bytes even at the lowest quality" >&2
+  return 1
+}
+
+ffmpeg_in=(ffmpeg -loglevel error -y -framerate 60 -i "$frames/frame%05d.png")
+# WebP quality (higher is better).
+webp() {
+  "${ffmpeg_in[@]}" -vf "scale='min(640,iw)':-2:flags=lanczos" -c:v libwebp_anim -lossless 0 \
+    -compression_level 6 -q:v "$1" -loop 0 "$2"
+}
+# H.264 constant rate factor (lower is better).
+mp4() {
+  "${ffmpeg_in[@]}" -c:v libx264 -preset slow -pix_fmt yuv420p -crf "$1" -movflags +faststart "$2"
+}
+encode webp "$clip_dir/$program.webp" 80 70 60 50 40 30
+encode mp4 "$mp4_dir/$program.mp4" 20 23 26 29 32 35
+echo "$program: $count frames at 60 fps"
+ls -l "$clip_dir/$program.webp" "$mp4_dir/$program.mp4" | awk '{print $5, $9}'
