@@ -2,9 +2,10 @@
 # Long random runs: each program (default every one the driver-script table knows) runs in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build under the test driver, takes a seeded
 # random stream of events for FRAMES frames (default 3000), then its reset keys and Escape. It
-# passes when it quits with status 0, prints nothing on standard error, and shows the picture of
-# a run without the stream after the resets (tests/e2e/RandomRunTest.cpp, which the test suite
-# runs with a short stream).
+# passes when it quits with status 0, prints nothing on standard error, and (where its keys can
+# undo a stream) shows the picture of a run without the stream after the resets
+# (tests/e2e/RandomRunTest.cpp, which the test suite runs with a short stream). Its frames and
+# reports go to a folder of its own in out/random_run/, apart from the suite's.
 #   tools/random_run.sh [--frames N] [--seed S] [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,7 +34,12 @@ for program in "${programs[@]}"; do
 done
 tests=("$build/tests/e2e_tests" "--gtest_filter=$filter")
 cd "$root"
+# Frames and reports of this run apart from the test suite's and from other runs of this tool.
+mkdir -p "$root/out/random_run"
+output=$(mktemp -d "$root/out/random_run/run.XXXXXX")
+echo "Frames and reports: $output"
 export RANDOM_RUN_FRAMES=$frames RANDOM_RUN_SEED=$seed ASAN_OPTIONS=detect_leaks=0
+export DEMOS_TEST_OUTPUT_DIR=$output
 if [ -n "${DISPLAY:-}" ]; then
   "${tests[@]}"
 else

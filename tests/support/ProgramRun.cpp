@@ -45,7 +45,7 @@ static std::string Quote(const std::string& text)
 
 ProgramRun::ProgramRun(const std::string& program) : program(program)
 {
-    folder = std::string(DEMOS_TEST_OUTPUT) + "/e2e/" + scratch_files::TestFolder();
+    folder = scratch_files::OutputRoot() + "/e2e/" + scratch_files::TestFolder();
     fs::remove_all(folder);
     fs::create_directories(folder);
 }

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace scratch_files {
+
+std::string OutputRoot()
+{
+    const char* chosen = std::getenv("DEMOS_TEST_OUTPUT_DIR");
+    return chosen != nullptr && *chosen != '\0' ? chosen : DEMOS_TEST_OUTPUT;
+}
 
 std::string TestFolder()
 {
@@ -23,7 +30,7 @@ std::string TestFolder()
 
 std::string Path(const std::string& relativePath)
 {
-    const std::filesystem::path path = std::filesystem::path(DEMOS_TEST_OUTPUT) / relativePath;
+    const std::filesystem::path path = std::filesystem::path(OutputRoot()) / relativePath;
     std::filesystem::create_directories(path.parent_path());
     return path.string();
 }

@@ -30,7 +30,7 @@ inline Bytes Concat(Bytes first, const Bytes& second)
 inline std::string OutputPath(const std::string& name)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(DEMOS_TEST_OUTPUT) / "hdr" / scratch_files::TestFolder();
+        std::filesystem::path(scratch_files::OutputRoot()) / "hdr" / scratch_files::TestFolder();
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }
