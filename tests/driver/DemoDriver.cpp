@@ -438,6 +438,9 @@ struct Driver {
         std::ofstream(reportPath, std::ios::app) << line << '\n';
     }
 
+    // Undoes whatever SDL wrote into the handed-out key state since the last look.
+    void RefreshHandedOutKeys() { std::memcpy(handedOutKeyState, keyState, sizeof keyState); }
+
     // The events and key changes of the current frame, queued the first time it is asked for.
     void PrepareFrame()
     {
@@ -801,7 +804,7 @@ int SDL_PollEvent(SDL_Event* event)
     while (realPoll(&dropped)) {
     }
     driver.PrepareFrame();
-    std::memcpy(driver.handedOutKeyState, driver.keyState, sizeof driver.keyState);
+    driver.RefreshHandedOutKeys();
     if (driver.pending.empty())
         return 0;
     if (event != nullptr) {
@@ -817,7 +820,7 @@ Uint8* SDL_GetKeyState(int* numberOfKeys)
     driver.PrepareFrame();
     if (numberOfKeys != nullptr)
         *numberOfKeys = SDLK_LAST;
-    std::memcpy(driver.handedOutKeyState, driver.keyState, sizeof driver.keyState);
+    driver.RefreshHandedOutKeys();
     return driver.handedOutKeyState;
 }
 
