@@ -1,6 +1,7 @@
 #version 110
-// Quantised lighting from light 0. Output 0 is the shaded colour; output 1 holds what the
-// outline pass looks for: the eye-space normal in rgb and a linear depth in alpha.
+// Quantised lighting from light 0. Output 0 is the shaded colour; output 1 holds all that the
+// outline pass looks for, so that it reads one texture per neighbour: the eye-space normal's x
+// and y in red and green, a linear depth in blue and the colour's luminance in alpha.
 
 uniform sampler2D Tex0;
 uniform int Textured;
@@ -49,5 +50,6 @@ void main()
     gl_FragData[0] = vec4(colour, 1.0);
 
     float depth = clamp((-eyePosition.z - 1.0) / 4.0, 0.0, 1.0);
-    gl_FragData[1] = vec4(normal * 0.5 + 0.5, depth);
+    float luminance = dot(colour, vec3(0.299, 0.587, 0.114));
+    gl_FragData[1] = vec4(normal.xy * 0.5 + 0.5, depth, luminance);
 }

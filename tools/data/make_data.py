@@ -29,7 +29,7 @@ def main():
     def written(path):
         print(f"  {os.path.relpath(path, output)}: {os.path.getsize(path)} bytes")
 
-    head, eyes = models.human_head(os.path.join(mesh_dir, "head.off"))
+    head, painted_head, eyes = models.human_head(os.path.join(mesh_dir, "head.off"))
     parts = [
         ("uv_head.ply", head),
         ("uv_room.ply", models.room()),
@@ -40,7 +40,7 @@ def main():
         M.write_ply(path, model)
         print(f"  models/{name}: {len(model.positions)} vertices, {len(model.triangles)} triangles")
 
-    toon, colour, normal = head_maps.head_textures(head, eyes)
+    toon, colour, normal = head_maps.head_textures(painted_head, eyes)
     brick_colour, brick_relief = T.bricks()
     images = [
         ("head_toon.png", toon),

@@ -147,6 +147,123 @@ def _loop_level(positions, triangles):
     return np.concatenate([moved, edge_points]), new_triangles
 
 
+def decimate(mesh, triangle_count):
+    """Garland and Heckbert's quadric edge collapse down to about `triangle_count` triangles.
+    Each vertex carries the area-weighted squared distances to its faces' planes; the edge
+    whose merged vertex moves least off those planes goes first. A collapse that would fold
+    a face over, leave a sliver or pinch the surface is skipped. Holes keep their rims."""
+    import heapq
+
+    positions = mesh.positions.copy()
+    faces = mesh.triangles.tolist()
+    quadrics = _face_quadrics(positions, mesh.triangles)
+    vertex_faces = [set() for _ in positions]
+    for f, corners in enumerate(faces):
+        for v in corners:
+            vertex_faces[v].add(f)
+    half_edges = {(a, b) for a, b, c in faces} | {(b, c) for a, b, c in faces} | {(c, a) for a, b, c in faces}
+    locked = {v for a, b in half_edges if (b, a) not in half_edges for v in (a, b)}
+    alive_faces = len(faces)
+    version = [0] * len(positions)
+    heap = []
+
+    def push(u, v):
+        if u in locked or v in locked:
+            return
+        target, cost = _collapse_target(quadrics[u] + quadrics[v], positions[u], positions[v])
+        heapq.heappush(heap, (cost, u, v, version[u], version[v], target))
+
+    for a, b in half_edges:
+        if a < b or (b, a) not in half_edges:
+            push(a, b)
+
+    while alive_faces > triangle_count and heap:
+        cost, u, v, version_u, version_v, target = heapq.heappop(heap)
+        if version[u] != version_u or version[v] != version_v:
+            continue
+        shared = vertex_faces[u] & vertex_faces[v]
+        if not _collapse_keeps_surface(faces, positions, vertex_faces, u, v, shared, target):
+            continue
+        for f in shared:
+            for w in faces[f]:
+                if w != u and w != v:
+                    vertex_faces[w].discard(f)
+            faces[f] = None
+        alive_faces -= len(shared)
+        for f in vertex_faces[v] - shared:
+            faces[f] = [u if w == v else w for w in faces[f]]
+        vertex_faces[u] = (vertex_faces[u] | vertex_faces[v]) - shared
+        vertex_faces[v] = set()
+        positions[u] = target
+        quadrics[u] = quadrics[u] + quadrics[v]
+        version[u] += 1
+        version[v] += 1
+        for w in {w for f in vertex_faces[u] for w in faces[f]} - {u}:
+            push(min(u, w), max(u, w))
+
+    kept = np.array([f for f in faces if f is not None], dtype=np.int64)
+    used = np.unique(kept)
+    renumber = np.full(len(positions), -1, dtype=np.int64)
+    renumber[used] = np.arange(len(used))
+    return Mesh(positions[used], renumber[kept])
+
+
+def _face_quadrics(positions, triangles):
+    corners = positions[triangles]
+    normals = np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+    area = np.linalg.norm(normals, axis=1)
+    normals = normals / np.where(area > 0, area, 1.0)[:, None]
+    planes = np.concatenate([normals, -np.einsum("ij,ij->i", normals, corners[:, 0])[:, None]], axis=1)
+    per_face = 0.5 * area[:, None, None] * planes[:, :, None] * planes[:, None, :]
+    quadrics = np.zeros((len(positions), 4, 4))
+    for k in range(3):
+        np.add.at(quadrics, triangles[:, k], per_face)
+    return quadrics
+
+
+def _collapse_target(quadric, a, b):
+    """The point with the least error under `quadric`, or the best of the edge's ends and
+    middle where that point is not well defined (flat or straight neighbourhoods)."""
+    candidates = [a, b, 0.5 * (a + b)]
+    system = quadric[:3, :3]
+    if abs(np.linalg.det(system)) > 1e-12 * max(1.0, np.abs(system).max()) ** 3:
+        optimum = np.linalg.solve(system, -quadric[:3, 3])
+        # far from the edge it is an artefact of an almost singular system
+        if np.linalg.norm(optimum - candidates[2]) < np.linalg.norm(b - a):
+            candidates.append(optimum)
+    best, best_cost = None, np.inf
+    for point in candidates:
+        homogeneous = np.append(point, 1.0)
+        cost = float(homogeneous @ quadric @ homogeneous)
+        if cost < best_cost:
+            best, best_cost = point, cost
+    return best, max(best_cost, 0.0)
+
+
+def _collapse_keeps_surface(faces, positions, vertex_faces, u, v, shared, target):
+    if len(shared) != 2:
+        return False
+    ring_u = {w for f in vertex_faces[u] for w in faces[f]}
+    ring_v = {w for f in vertex_faces[v] for w in faces[f]}
+    opposite = {w for f in shared for w in faces[f]} - {u, v}
+    if (ring_u & ring_v) - {u, v} != opposite:
+        return False
+    for moved in (u, v):
+        for f in vertex_faces[moved] - shared:
+            corners = [positions[w] for w in faces[f]]
+            before = np.cross(corners[1] - corners[0], corners[2] - corners[0])
+            corners = [target if w in (u, v) else positions[w] for w in faces[f]]
+            after = np.cross(corners[1] - corners[0], corners[2] - corners[0])
+            area = np.linalg.norm(after)
+            if np.dot(before, after) < 0.5 * np.linalg.norm(before) * area:
+                return False
+            longest = max(np.dot(e, e) for e in (corners[1] - corners[0], corners[2] - corners[1],
+                                                 corners[0] - corners[2]))
+            if area < 0.1 * longest:  # a sliver: its height under a twentieth of its length
+                return False
+    return True
+
+
 def smooth_normals(mesh):
     """Area-weighted average of the face normals around each vertex."""
     corners = mesh.positions[mesh.triangles]

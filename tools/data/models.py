@@ -7,11 +7,16 @@ import mesh as M
 # The heads are drawn 3 units before a 45-degree camera and 2 units apart.
 HEAD_HEIGHT = 1.8
 HEAD_SUBDIVISIONS = 2
+# Drawn on the CPU renderer five at a time: half of the subdivided head's triangles is as
+# smooth at the programs' sizes and halves the time spent transforming them.
+HEAD_TRIANGLES = 24000
 
 # The statue is drawn scaled by 3 at a height of 0.6 in a room whose floor lies
 # at -4, so its base stands at (-4 - 0.6) / 3 in its own units.
 STATUE_FLOOR = (-4.0 - 0.6) / 3.0
 STATUE_SUBDIVISIONS = 2
+# The lion's triangles after subdivision are thinned to this many, in its smoothest parts.
+LION_TRIANGLES = 200000
 # Sized for mirrabel's lights: the point light (world y 0) lies just below the chin, and the
 # crown rises to within 2 units of the spot light above it (world y 5).
 LION_SCALE = 1.0          # of the source's units: about 0.85 tall
@@ -27,7 +32,9 @@ ROOM_CELLS = 16
 def human_head(off_path):
     """The head faces +z with y up, centred on the origin, HEAD_HEIGHT tall,
     neck included; eye holes and neck are capped so no inside shows.
-    Returns the mesh and the centres of the two eyes (the eye holes' caps)."""
+    Returns the head the programs draw (HEAD_TRIANGLES triangles), the full
+    subdivided head that the textures are painted on, and the centres of the
+    two eyes (the eye holes' caps)."""
     head = M.read_off(off_path)
     if M.signed_volume(head) < 0:  # the source is wound inside out
         head = head.flipped()
@@ -41,10 +48,14 @@ def human_head(off_path):
     centre = (low + high) / 2
     head = head.transformed(np.eye(3) * (HEAD_HEIGHT / (high[1] - low[1])),
                             -centre * (HEAD_HEIGHT / (high[1] - low[1])))
-    head.normals = M.smooth_normals(head)
     eyes = head.positions[eye_caps]  # subdivision keeps the old vertices' indices
     eyes = eyes[np.argsort(eyes[:, 0])]
-    return M.cylindrical_tex_coords(head, top=HEAD_HEIGHT / 2, bottom=-HEAD_HEIGHT / 2), eyes
+
+    def finished(mesh):
+        mesh.normals = M.smooth_normals(mesh)
+        return M.cylindrical_tex_coords(mesh, top=HEAD_HEIGHT / 2, bottom=-HEAD_HEIGHT / 2)
+
+    return finished(M.decimate(head, HEAD_TRIANGLES)), finished(head), eyes
 
 
 def statue(off_path):
@@ -64,7 +75,7 @@ def statue(off_path):
         back = -back
     turn = _rotation_between(back, np.array([0.0, 0.0, -1.0]))
     lion = lion.transformed(turn * LION_SCALE, -(turn @ cut_centre) * LION_SCALE)
-    lion = M.loop_subdivide(lion, STATUE_SUBDIVISIONS)
+    lion = M.decimate(M.loop_subdivide(lion, STATUE_SUBDIVISIONS), LION_TRIANGLES)
     # sink the rim a little into the pillar so no gap shows along it
     lion = M.Mesh(lion.positions + [0.0, LION_CENTRE_HEIGHT, PILLAR_FRONT - 0.02], lion.triangles)
     lion.normals = M.smooth_normals(lion)
