@@ -12,6 +12,7 @@ uniform int renderBlur;
 
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
+varying vec2 texCoord;
 
 const float glossiness = 0.5;
 
@@ -27,7 +28,7 @@ float BlurAmount(float depth)
 void main()
 {
     float blur = BlurAmount(-eyePosition.z);
-    vec3 colour = texture2D(Tex0, gl_TexCoord[0].st).rgb;
+    vec3 colour = texture2D(Tex0, texCoord).rgb;
     if (renderBlur == 1)
         colour = mix(vec3(1.0), vec3(0.05, 0.1, 0.6), blur);
     gl_FragData[0] = vec4(colour, glossiness);

@@ -11,8 +11,8 @@ uniform float focalRange;
 
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
-varying vec3 eyeTangent;
-varying vec3 eyeBitangent;
+varying vec4 eyeTangent;  // w: the bitangent's handedness
+varying vec2 texCoord;
 
 const float reliefDepth = 0.03;  // in texture coordinates
 const float specularStrength = 0.35;
@@ -47,15 +47,15 @@ float BlurAmount(float depth)
 void main()
 {
     vec3 normal = normalize(eyeNormal);
-    vec3 tangent = normalize(eyeTangent);
-    vec3 bitangent = normalize(eyeBitangent);
+    vec3 tangent = normalize(eyeTangent.xyz);
+    vec3 bitangent = normalize(cross(normal, tangent)) * eyeTangent.w;
     vec3 toEye = normalize(-eyePosition);
     vec3 eyeInTangentSpace = vec3(dot(toEye, tangent), dot(toEye, bitangent), dot(toEye, normal));
 
     // Parallax offset, refined once with the height at the first estimate. Only recessed
     // texels move, so a map without relief (alpha 1) leaves the coordinates alone.
     vec2 shift = eyeInTangentSpace.xy / max(eyeInTangentSpace.z, 0.25) * reliefDepth;
-    vec2 uv = gl_TexCoord[0].st;
+    vec2 uv = texCoord;
     float height = texture2D(Tex1, uv).a;
     vec2 offsetUV = uv + (height - 1.0) * shift;
     height = 0.5 * (height + texture2D(Tex1, offsetUV).a);

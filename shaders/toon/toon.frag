@@ -8,6 +8,7 @@ uniform int Textured;
 
 varying vec3 eyeNormal;
 varying vec3 eyePosition;
+varying vec2 texCoord;
 
 // Lit levels from the shadow side to the lit side, and where each begins (on N.L).
 const float shadowLevel = 0.35;
@@ -43,7 +44,7 @@ void main()
 
     vec3 base = untexturedColour;
     if (Textured == 1)
-        base = texture2D(Tex0, gl_TexCoord[0].st).rgb;
+        base = texture2D(Tex0, texCoord).rgb;
 
     vec3 light = gl_LightSource[0].diffuse.rgb;
     vec3 colour = base * light * level + 0.2 * highlight * gl_LightSource[0].specular.rgb;

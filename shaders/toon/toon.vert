@@ -3,11 +3,13 @@
 
 varying vec3 eyeNormal;
 varying vec3 eyePosition;
+// Only the first two texture coordinates: each interpolated value costs on the CPU renderer.
+varying vec2 texCoord;
 
 void main()
 {
     eyeNormal = gl_NormalMatrix * gl_Normal;
     eyePosition = vec3(gl_ModelViewMatrix * gl_Vertex);
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    texCoord = gl_MultiTexCoord0.st;
     gl_Position = ftransform();
 }
