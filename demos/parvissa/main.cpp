@@ -86,6 +86,7 @@ void ReduceLuminance(FrameBuffer& scene, FrameBuffer& quarter, FrameBuffer* leve
         glClear(GL_COLOR_BUFFER_BIT);
         glViewport(0, 0, side, side);
         quad.DrawElements(0);
+        hdr_demo::FinishPass();
         // This level is the next one's input.
         levelProgram.SetUniform1i("Width", side);
         levelProgram.SetUniform1i("Height", side);

@@ -73,6 +73,12 @@ void DrawProbe(FrameBuffer& scene, Texture& probe, ShaderProgram& simple, Vertex
     quad.DrawElements(0);
     glScalef(1.0f, -1.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
+    FinishPass();
+}
+
+void FinishPass()
+{
+    glFinish();
 }
 
 void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
@@ -90,6 +96,7 @@ void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
     }
     program.Use();
     quad.DrawElements(0);
+    FinishPass();
 }
 
 bool HandleSharedKey(SDLKey key, float& exposure, bool& showText)
