@@ -17,12 +17,17 @@ void main()
     vec2 texel = vec2(1.0 / float(Width), 1.0 / float(Height));
     // The centre of the block's first pixel.
     vec2 first = gl_TexCoord[0].st - 1.5 * texel;
+    // The log of a row's product is the sum of its four logs, at a quarter of the logarithms.
+    // Four luminances between "darkest" and the largest 16-bit float (65504) multiply to
+    // between 1e-16 and 2e19, well inside the range of a float.
     float sum = 0.0;
     for (int y = 0; y < 4; y++) {
-        for (int x = 0; x < 4; x++) {
-            vec3 colour = texture2D(Tex0, first + vec2(float(x), float(y)) * texel).rgb;
-            sum += log(dot(colour, rec709) + darkest);
-        }
+        vec2 row = first + vec2(0.0, float(y)) * texel;
+        float product = (dot(texture2D(Tex0, row).rgb, rec709) + darkest)
+                      * (dot(texture2D(Tex0, row + vec2(texel.x, 0.0)).rgb, rec709) + darkest)
+                      * (dot(texture2D(Tex0, row + vec2(2.0 * texel.x, 0.0)).rgb, rec709) + darkest)
+                      * (dot(texture2D(Tex0, row + vec2(3.0 * texel.x, 0.0)).rgb, rec709) + darkest);
+        sum += log(product);
     }
     gl_FragColor = vec4(sum / 16.0);
 }
