@@ -8,6 +8,8 @@ varying vec3 modelPosition;
 varying vec3 lightTangent;  // towards the light, in tangent space, unnormalised
 varying vec3 viewTangent;   // towards the eye, in tangent space, unnormalised
 varying float lightDistance;
+// Only the first two texture coordinates: each interpolated value costs on the CPU renderer.
+varying vec2 texCoord;
 
 void main()
 {
@@ -26,6 +28,6 @@ void main()
     lightDistance = length(toLight);
 
     modelPosition = gl_Vertex.xyz;
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    texCoord = gl_MultiTexCoord0.st;
     gl_Position = ftransform();
 }

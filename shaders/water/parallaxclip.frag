@@ -10,6 +10,7 @@ varying vec3 modelPosition;
 varying vec3 lightTangent;
 varying vec3 viewTangent;
 varying float lightDistance;
+varying vec2 texCoord;
 
 const float reliefDepth = 0.04;  // in texture-coordinate units
 const int minSearchSteps = 2;
@@ -66,7 +67,7 @@ void main()
         discard;
 
     vec3 view = normalize(viewTangent);
-    vec2 uv = ParallaxOffset(gl_TexCoord[0].st, view);
+    vec2 uv = ParallaxOffset(texCoord, view);
     vec3 albedo = texture2D(Tex0, uv).rgb;
     vec3 normal = normalize(texture2D(Tex1, uv).rgb * 2.0 - 1.0);
     vec3 light = normalize(lightTangent);
