@@ -9,7 +9,6 @@ uniform sampler2D Tex2;  // eye-space position, alpha 0 where nothing was drawn
 uniform vec4 lightColor;
 uniform vec3 lightDir;
 
-
 // x to the 24th, the surfaces' shininess, by squaring: pow() costs a logarithm and an
 // exponential per pixel.
 float Power24(float x)

@@ -15,7 +15,6 @@ uniform int Debug;
 
 varying vec4 clipPosition;
 
-
 // x to the 24th, the surfaces' shininess, by squaring: pow() costs a logarithm and an
 // exponential per pixel.
 float Power24(float x)

@@ -18,7 +18,6 @@ uniform int Debug;
 
 varying vec4 clipPosition;
 
-
 // 1 well inside the cone, falling to 0 at its edge.
 float Cone(float cosine)
 {

@@ -12,6 +12,11 @@ const vec3 rec709 = vec3(0.2126, 0.7152, 0.0722);
 // Keeps black pixels finite.
 const float darkest = 0.0001;
 
+float Luminance(vec2 at)
+{
+    return dot(texture2D(Tex0, at).rgb, rec709) + darkest;
+}
+
 void main()
 {
     vec2 texel = vec2(1.0 / float(Width), 1.0 / float(Height));
@@ -20,14 +25,12 @@ void main()
     // The log of a row's product is the sum of its four logs, at a quarter of the logarithms.
     // Four luminances between "darkest" and the largest 16-bit float (65504) multiply to
     // between 1e-16 and 2e19, well inside the range of a float.
+    vec2 across = vec2(texel.x, 0.0);
     float sum = 0.0;
     for (int y = 0; y < 4; y++) {
         vec2 row = first + vec2(0.0, float(y)) * texel;
-        float product = (dot(texture2D(Tex0, row).rgb, rec709) + darkest)
-                      * (dot(texture2D(Tex0, row + vec2(texel.x, 0.0)).rgb, rec709) + darkest)
-                      * (dot(texture2D(Tex0, row + vec2(2.0 * texel.x, 0.0)).rgb, rec709) + darkest)
-                      * (dot(texture2D(Tex0, row + vec2(3.0 * texel.x, 0.0)).rgb, rec709) + darkest);
-        sum += log(product);
+        sum += log(Luminance(row) * Luminance(row + across) * Luminance(row + 2.0 * across) *
+                   Luminance(row + 3.0 * across));
     }
     gl_FragColor = vec4(sum / 16.0);
 }

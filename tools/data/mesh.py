@@ -174,7 +174,7 @@ def decimate(mesh, triangle_count):
         heapq.heappush(heap, (cost, u, v, version[u], version[v], target))
 
     for a, b in half_edges:
-        if a < b or (b, a) not in half_edges:
+        if a < b:  # each inner edge once; the rim's edges are locked
             push(a, b)
 
     while alive_faces > triangle_count and heap:
