@@ -13,10 +13,11 @@
 //       the Markdown tables of frame time, frame rate, units and start-up; with --against, each
 //       program of that other build (run from its own source tree) is measured right after this
 //       build's, against the same unit, and a before/after table compares the two
-//   frame_time --profile PROGRAM [--frames N] [--warmup N]
+//   frame_time --profile PROGRAM [--frames N] [--warmup N] [--against BUILD_DIR]
 //       the share of the frame that each pass takes, from a profiling run kept apart from the
 //       timed ones: the driver waits for the GPU with glFinish wherever the drawn-to
-//       framebuffer or the drawing program changes
+//       framebuffer or the drawing program changes; with --against, that other build's
+//       profile first, then this build's
 // Without a display, run it under xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
 #include "FrameBuffer.h"
 #include "ShaderProgram.h"
@@ -415,9 +416,10 @@ int PrintTables(const std::vector<std::string>& programs, int frames, int warmup
     return failed ? 1 : 0;
 }
 
-int PrintProfile(const std::string& program, int frames, int warmup, const fs::path& folder)
+int PrintProfile(const std::string& program, int frames, int warmup, const fs::path& folder,
+                 const Build& build, const std::string& tag)
 {
-    Run run = Measure(program, frames, warmup, true, folder);
+    Run run = Measure(program, frames, warmup, true, folder, build, tag);
     if (run.status != 0 || run.passes.empty()) {
         std::fprintf(stderr, "%s failed (status %d), see %s\n", program.c_str(), run.status,
                      run.output.c_str());
@@ -450,10 +452,10 @@ int PrintProfile(const std::string& program, int frames, int warmup, const fs::p
 
     std::string window = run.ReportValue("window");
     std::replace(window.begin(), window.end(), ' ', 'x');
-    std::printf("%s, window %s, on %s: profiling run of %d frames, the first %d not counted; "
-                "the GPU is waited for after every pass.\n\n",
-                program.c_str(), window.c_str(), run.ReportValue("renderer").c_str(), frames,
-                warmup);
+    std::printf("%s (build %s), window %s, on %s: profiling run of %d frames, the first %d not "
+                "counted; the GPU is waited for after every pass.\n\n",
+                program.c_str(), build.binaryDir.c_str(), window.c_str(),
+                run.ReportValue("renderer").c_str(), frames, warmup);
     std::printf("| # | pass (framebuffer: program) | ms per frame | share |\n|---|---|---|---|\n");
     int number = 1;
     for (const auto& key : order) {
@@ -502,8 +504,6 @@ int main(int argc, char** argv)
 
     fs::path folder = fs::temp_directory_path() / "frame_time";
     fs::create_directories(folder);
-    if (!profile.empty())
-        return PrintProfile(profile, frames, warmup, folder);
     Build other;
     if (!against.empty()) {
         other = BuildAt(against);
@@ -512,6 +512,14 @@ int main(int argc, char** argv)
                          against.c_str());
             return 2;
         }
+    }
+    if (!profile.empty()) {
+        if (!against.empty()) {
+            if (PrintProfile(profile, frames, warmup, folder, other, ".other") != 0)
+                return 1;
+            std::printf("\n");
+        }
+        return PrintProfile(profile, frames, warmup, folder, {DEMOS_BINARY_DIR, DEMOS_SOURCE_ROOT}, "");
     }
     return PrintTables(programs, frames, warmup, repeats, folder,
                        against.empty() ? nullptr : &other);
