@@ -121,6 +121,9 @@ struct Build {
     std::string sourceRoot;
 };
 
+// The build this benchmark belongs to.
+const Build thisBuild{DEMOS_BINARY_DIR, DEMOS_SOURCE_ROOT};
+
 // The source tree a CMake build folder was configured from.
 Build BuildAt(const fs::path& binaryDir)
 {
@@ -158,8 +161,7 @@ struct Run {
 
 // Runs one program (or the unit) from the repository root under the driver.
 Run Measure(const std::string& program, int frames, int warmup, bool profile,
-            const fs::path& folder, const Build& build = {DEMOS_BINARY_DIR, DEMOS_SOURCE_ROOT},
-            const std::string& tag = "")
+            const fs::path& folder, const Build& build = thisBuild, const std::string& tag = "")
 {
     Run run;
     run.program = program;
@@ -519,7 +521,7 @@ int main(int argc, char** argv)
                 return 1;
             std::printf("\n");
         }
-        return PrintProfile(profile, frames, warmup, folder, {DEMOS_BINARY_DIR, DEMOS_SOURCE_ROOT}, "");
+        return PrintProfile(profile, frames, warmup, folder, thisBuild, "");
     }
     return PrintTables(programs, frames, warmup, repeats, folder,
                        against.empty() ? nullptr : &other);
