@@ -17,8 +17,19 @@ const GLAttributes colour555Attributes = {
     {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0},
 };
 
+void DrawOpenGLStraightToTheWindow()
+{
+    // The SDL 1.2 layer over SDL 2 (sdl12-compat) otherwise gives an OpenGL program a
+    // framebuffer object of its own, copied to the window at each swap, and expects framebuffer
+    // 0 to be bound through the entry points it hands out. Ours come from GLEW, so every pass
+    // meant for the window would draw past it and the window would stay black. The classic
+    // library ignores the setting; a user's own value is left as it is.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+}
+
 SDL_Surface* OpenWindow(const WindowSettings& settings)
 {
+    DrawOpenGLStraightToTheWindow();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         exit(-1);
@@ -53,10 +64,15 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
 
 static void ToggleVideoMode(SDL_Surface*& screen)
 {
-    Uint32 flags = screen->flags;
-    SDL_Surface* toggled = SDL_SetVideoMode(0, 0, 0, flags ^ SDL_FULLSCREEN);
+    // The mode the program asked for: an OpenGL window of its size, at the display's depth, full
+    // screen or not. The surface's other flags are the library's own (the layer over SDL 2 adds
+    // SDL_PREALLOC), and a size of 0 would make the layer's full screen the desktop's size.
+    Uint32 flags = SDL_OPENGL | (screen->flags & SDL_FULLSCREEN);
+    int width = screen->w;
+    int height = screen->h;
+    SDL_Surface* toggled = SDL_SetVideoMode(width, height, 0, flags ^ SDL_FULLSCREEN);
     if (toggled == nullptr)
-        toggled = SDL_SetVideoMode(0, 0, 0, flags);
+        toggled = SDL_SetVideoMode(width, height, 0, flags);
     if (toggled == nullptr)
         exit(1);
     screen = toggled;

@@ -25,6 +25,10 @@ struct WindowSettings {
     GLAttributes attributes;
 };
 
+// Has the SDL 1.2 layer over SDL 2 let OpenGL draw into the window itself, as the classic
+// library does, unless the user chose otherwise. Call before SDL_Init.
+void DrawOpenGLStraightToTheWindow();
+
 // Starts SDL video, opens the OpenGL window and checks for OpenGL 2.0. A failure prints
 // its message and ends the process with status -1.
 SDL_Surface* OpenWindow(const WindowSettings& settings);

@@ -21,6 +21,9 @@
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
+//   at FRAME window FILE     the window's place on the screen, read from the X server right
+//                            after the frame's swap: what a person sees there (another window
+//                            over it included); the report gets "window_capture FRAME FILE"
 //   at FRAME fail_video_mode N   the next N calls of SDL_SetVideoMode fail (return null)
 //   at FRAME focus           the X input focus taken from the window and given back, as when
 //                            other windows come and go (SDL then rereads the real keyboard)
@@ -33,7 +36,10 @@
 // "key_repeat DELAY INTERVAL" report line, and from then on every held key presses again in
 // each frame, without waiting for the delay, so that even a short hold shows the repeat.
 // SDL_WarpMouse and SDL_ShowCursor calls are reported as "warp X Y" and "cursor TOGGLE", every
-// SDL_SetVideoMode call as "video_mode ...", a refused one with " failed" at the end.
+// SDL_SetVideoMode call as "video_mode ...", one that gave no window (refused by SDL or by the
+// script) with " failed" at the end. SDL_Init reports the SDL library the program runs on
+// ("sdl_library PATH") and the layer over SDL 2's OpenGL setting as the program hands it to
+// SDL ("sdl12compat_opengl_scaling VALUE", or "unset").
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
@@ -81,7 +87,8 @@ void RefocusWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, FailVideoMode, Focus } kind = Quit;
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
     int x = 0, y = 0;
@@ -387,8 +394,8 @@ struct Driver {
             action.kind = Action::Focus;
             return action;
         }
-        if (kind == "capture") {
-            action.kind = Action::Capture;
+        if (kind == "capture" || kind == "window") {
+            action.kind = kind == "capture" ? Action::Capture : Action::WindowCapture;
             action.file = rest;
             return action;
         }
@@ -488,6 +495,7 @@ struct Driver {
                 RefocusWindow();
                 break;
             case Action::Capture:
+            case Action::WindowCapture:
                 break;
             }
         }
@@ -502,16 +510,23 @@ struct Driver {
         }
     }
 
-    void CaptureFrame()
+    // The frame's captures of one kind.
+    void CaptureFrame(Action::Kind kind)
     {
         auto range = actions.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it) {
-            if (it->second.kind == Action::Capture)
+            if (it->second.kind != kind)
+                continue;
+            if (kind == Action::Capture)
                 Capture(it->second.file);
+            else
+                CaptureWindow(it->second.file);
         }
     }
 
     void Capture(const std::string& file);
+    void CaptureWindow(const std::string& file);
+    void WriteImage(const std::string& file, const Image& image);
     void ReportStart();
 };
 
@@ -569,13 +584,82 @@ void Driver::Capture(const std::string& file)
     glReadBuffer(static_cast<GLenum>(readBuffer));
     bindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
     bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(readFramebuffer));
+    WriteImage(file, image);
+    Report("capture " + std::to_string(frame) + " " + file);
+    Report("clock " + std::to_string(frame) + " " + std::to_string(now));
+}
+
+void Driver::WriteImage(const std::string& file, const Image& image)
+{
     try {
         WritePng(file, image);
     } catch (const std::exception& error) {
         Fail(error.what());
     }
-    Report("capture " + std::to_string(frame) + " " + file);
-    Report("clock " + std::to_string(frame) + " " + std::to_string(now));
+}
+
+// The 8-bit value of the channel that mask selects in an X pixel.
+uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    unsigned long top = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+// Read through a connection of the driver's own, from the screen (the root window) where the
+// window lies, as a screenshot tool reads it.
+void Driver::CaptureWindow(const std::string& file)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        Fail("window capture without an X11 window");
+    // Everything the program sent, its swap included, reaches the server first.
+    info.info.x11.lock_func();
+    XSync(info.info.x11.display, False);
+    if (info.info.x11.gfxdisplay != nullptr)
+        XSync(info.info.x11.gfxdisplay, False);
+    Window window = info.info.x11.window;
+    info.info.x11.unlock_func();
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        Fail("window capture: cannot open the display");
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    if (x < 0 || y < 0 || x + attributes.width > screenWidth || y + attributes.height > screenHeight)
+        Fail("window capture: the window is not all on the screen");
+    XImage* shot = XGetImage(display, attributes.root, x, y, attributes.width, attributes.height,
+                             AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        Fail("window capture: the X server gave no image");
+    Image image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    for (int row = 0; row < image.height; ++row) {
+        for (int column = 0; column < image.width; ++column) {
+            unsigned long pixel = XGetPixel(shot, column, row);
+            uint8_t* out = &image.pixels[(static_cast<size_t>(row) * image.width + column) * 4];
+            out[0] = Channel(pixel, shot->red_mask);
+            out[1] = Channel(pixel, shot->green_mask);
+            out[2] = Channel(pixel, shot->blue_mask);
+            out[3] = 255;
+        }
+    }
+    XDestroyImage(shot);
+    XCloseDisplay(display);
+    WriteImage(file, image);
+    Report("window_capture " + std::to_string(frame) + " " + file);
 }
 
 void Driver::ReportStart()
@@ -829,12 +913,13 @@ void SDL_GL_SwapBuffers(void)
     Driver& driver = TheDriver();
     static auto realSwap = Real<void (*)()>("SDL_GL_SwapBuffers");
     driver.ReportStart();
-    driver.CaptureFrame();
+    driver.CaptureFrame(Action::Capture);
     driver.profile.BeforeSwap(driver.frame);
     realSwap();
     driver.profile.SwapDone(driver.frame);
     ReportTimeline();
     driver.TimeFrame();
+    driver.CaptureFrame(Action::WindowCapture);
     driver.frame++;
     driver.AdvanceClock();
 }
@@ -871,8 +956,9 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
         SDL_SetError("refused by the test driver");
         return nullptr;
     }
-    driver.Note(line.str());
-    return realSetMode(width, height, bpp, flags);
+    SDL_Surface* screen = realSetMode(width, height, bpp, flags);
+    driver.Note(line.str() + (screen == nullptr ? " failed" : ""));
+    return screen;
 }
 
 __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
@@ -917,7 +1003,16 @@ int SDL_Init(Uint32 flags)
 {
     static auto real = Real<int (*)(Uint32)>("SDL_Init");
     Timeline().Mark("window");
-    return real(flags);
+    const char* scaling = getenv("SDL12COMPAT_OPENGL_SCALING");
+    Dl_info library{};
+    dladdr(reinterpret_cast<void*>(real), &library);
+    int result = real(flags);
+    // Started here (after SDL's own start, which reading the script's key names needs) so that
+    // a program whose SDL fails to start still gets its report.
+    Driver& driver = TheDriver();
+    driver.Note(std::string("sdl_library ") + (library.dli_fname ? library.dli_fname : "?"));
+    driver.Note(std::string("sdl12compat_opengl_scaling ") + (scaling ? scaling : "unset"));
+    return result;
 }
 
 FILE* fopen(const char* path, const char* mode)

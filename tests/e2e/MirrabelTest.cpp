@@ -260,17 +260,20 @@ TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
     EXPECT_EQ(pointer, (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
 }
 
-// F1 sets the video mode again with full screen toggled; where that fails, the previous mode;
-// where both fail, the program ends with status 1 and no message.
+// F1 sets the video mode again, at the program's size, with full screen toggled; where that
+// fails, the previous mode; where both fail, the program ends with status 1 and no message. The
+// picture is the same in full screen and back in the window.
 TEST(MirrabelKeys, FullScreenKeyFallsBackToThePreviousModeAndEndsWhenNeitherCanBeSet)
 {
-    ProgramRun toggled = RunMirrabel({"at 2 key f1", "at 3 key f1", "at 4 fail_video_mode 1", "at 4 key f1"}, {5});
+    ProgramRun toggled = RunMirrabel({"at 2 key f1", "at 3 key f1", "at 4 fail_video_mode 1", "at 4 key f1"}, {2, 5});
     EXPECT_EQ(toggled.ReportValues("video_mode"),
-              (std::vector<std::string>{"1280 800 0 0x2 display_bpp 32", "0 0 0 0x80000002 display_bpp 32",
-                                        "0 0 0 0x2 display_bpp 32", "0 0 0 0x80000002 display_bpp 32 failed",
-                                        "0 0 0 0x2 display_bpp 32"}));
-    Comparison picture = CompareWithReference(toggled.Captured(5), "mirrabel/default", toggled.Folder());
-    EXPECT_TRUE(picture.matches) << picture.message;
+              (std::vector<std::string>{"1280 800 0 0x2 display_bpp 32", "1280 800 0 0x80000002 display_bpp 32",
+                                        "1280 800 0 0x2 display_bpp 32", "1280 800 0 0x80000002 display_bpp 32 failed",
+                                        "1280 800 0 0x2 display_bpp 32"}));
+    for (unsigned frame : {2u, 5u}) {
+        Comparison picture = CompareWithReference(toggled.Captured(frame), "mirrabel/default", toggled.Folder());
+        EXPECT_TRUE(picture.matches) << "frame " << frame << ": " << picture.message;
+    }
 
     ProgramRun failed("mirrabel");
     failed.Script("at 2 fail_video_mode 2").Script("at 2 key f1").Script("at 3 key escape");

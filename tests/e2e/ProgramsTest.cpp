@@ -165,16 +165,74 @@ TEST_P(Program, RunsTheSameFrameForFrameTwice)
     EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
+// Which step fails, and SDL's reason, are the library's own: the classic library starts
+// without a display and then has no OpenGL for the mode, the layer over SDL 2 does not start.
+// What the user gets is the same: one line on standard error, status -1, no window.
 TEST_P(Program, WithoutADisplayFailsToStartWithStatusMinusOne)
 {
     ProgramRun run(GetParam());
     run.WithoutDisplay();
     EXPECT_EQ(run.Start(), 255);
-    bool initFailed = run.err.rfind("Video initialization failed: ", 0) == 0;
-    bool modeFailed = run.err.rfind("Video mode set failed: ", 0) == 0;
-    EXPECT_TRUE(initFailed || modeFailed) << run.err;
+    std::vector<std::string> lines = SplitLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
+    std::string reason;
+    for (const char* start : {"Video initialization failed: ", "Video mode set failed: "}) {
+        if (lines[0].rfind(start, 0) == 0)
+            reason = lines[0].substr(std::string(start).size());
+    }
+    EXPECT_NE(reason, "") << lines[0];
+    for (const std::string& mode : run.ReportValues("video_mode"))
+        EXPECT_TRUE(mode.size() > 7 && mode.substr(mode.size() - 7) == " failed") << mode;
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+}
+
+// The fraction of a picture brighter than 15 of 255: from 56% (becquin) to nearly all
+// (parvissa) of the programs' frames, none of a black window.
+double BrightFraction(const Image& image)
+{
+    long bright = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+            bright += Luminance(image, x, y) > 15;
+    }
+    return static_cast<double>(bright) / (static_cast<double>(image.width) * image.height);
+}
+
+// A run on an X server of its own, with the frames read by the harness before their swaps and
+// the window's place on the screen read from the X server after them.
+ProgramRun RunWithScreenCaptures(const char* program, const std::vector<std::string>& environment,
+                                 const std::vector<std::string>& script, const std::vector<unsigned>& frames)
+{
+    ProgramRun run(program);
+    for (const std::string& assignment : environment)
+        run.Environment(assignment);
+    for (const std::string& line : script)
+        run.Script(line);
+    for (unsigned frame : frames)
+        run.CaptureAt(frame).CaptureWindowAt(frame);
+    run.OnAnXServerOfItsOwn().Script("at " + std::to_string(frames.back() + 1) + " quit");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return run;
+}
+
+// What a person sees: the screen shows the program's picture in its window, the frame it drew,
+// also in full screen and back in the window. With the clock standing still every frame is
+// the same picture.
+TEST_P(Program, ShowsItsPictureOnTheScreen)
+{
+    ProgramRun run = RunWithScreenCaptures(GetParam(), {}, {"step 0", "at 4 key f1", "at 6 key f1"}, {3, 5, 7});
+    const Image first = run.Captured(3);
+    for (unsigned frame : {3u, 5u, 7u}) {
+        Image window = run.CapturedWindow(frame);
+        EXPECT_GT(BrightFraction(window), 0.25) << "frame " << frame << ": a black window";
+        Comparison onScreen = CompareImages(window, run.Captured(frame));
+        EXPECT_TRUE(onScreen.matches) << "frame " << frame << ": " << onScreen.message;
+        Comparison same = CompareImages(run.Captured(frame), first);
+        EXPECT_TRUE(same.matches) << "frame " << frame << " against frame 3: " << same.message;
+    }
+    if (HasFailure())
+        ADD_FAILURE() << "frames (frameN.png) and screen captures (windowN.png) in " << run.Folder();
 }
 
 TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
@@ -193,6 +251,45 @@ TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
 INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
+                         });
+
+struct ScalingCase {
+    const char* name;
+    const char* userSetting;  // nullptr: not set
+    const char* handedToSdl;
+};
+
+const ScalingCase scalingCases[] = {
+    {"NotSet", nullptr, "0"},
+    {"Off", "0", "0"},
+    {"On", "1", "1"},
+};
+
+class UserScalingSetting : public testing::TestWithParam<ScalingCase> {};
+
+// The programs turn the layer's OpenGL scaling off only where the user has not set it. A user's
+// own value reaches SDL as it stands, and the layer obeys it: turned on, its own framebuffer
+// covers the picture again at each swap. The classic library ignores the setting.
+TEST_P(UserScalingSetting, ReachesSDLAsTheUserSetIt)
+{
+    const ScalingCase& scaling = GetParam();
+    std::vector<std::string> environment;
+    if (scaling.userSetting != nullptr)
+        environment.push_back(std::string("SDL12COMPAT_OPENGL_SCALING=") + scaling.userSetting);
+    ProgramRun run = RunWithScreenCaptures("nuvaro", environment, {}, {3});
+    EXPECT_EQ(run.ReportValues("sdl12compat_opengl_scaling"),
+              std::vector<std::string>{scaling.handedToSdl});
+    std::vector<std::string> library = run.ReportValues("sdl_library");
+    ASSERT_EQ(library.size(), 1u);
+    bool onTheLayer = library[0].find("/sdl12-compat/") != std::string::npos;
+    bool layerScales = onTheLayer && std::string(scaling.handedToSdl) == "1";
+    EXPECT_EQ(SamePicture(run.CapturedWindow(3), run.Captured(3)), !layerScales)
+        << library[0] << "; see " << run.Folder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, UserScalingSetting, testing::ValuesIn(scalingCases),
+                         [](const testing::TestParamInfo<ScalingCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Entry point of the GL test binary: one SDL window with an OpenGL context for the process.
 #include "GLContext.h"
+#include "Skeleton.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ class GLEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
+        skeleton::DrawOpenGLStraightToTheWindow();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

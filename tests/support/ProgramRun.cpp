@@ -3,11 +3,15 @@
 #include "ScratchFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -80,6 +84,66 @@ ProgramRun& ProgramRun::WithoutDisplay()
     return *this;
 }
 
+ProgramRun& ProgramRun::OnAnXServerOfItsOwn()
+{
+    ownXServer = true;
+    return *this;
+}
+
+namespace {
+
+// An Xvfb for one run. It picks a free display number itself and writes it to a pipe once it
+// takes connections, so parallel tests never race for a number and nothing waits on a clock.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("OwnXServer: no pipe");
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (pid < 0 || number.empty()) {
+            Stop();
+            throw std::runtime_error("OwnXServer: Xvfb did not start");
+        }
+    }
+    ~OwnXServer() { Stop(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    std::string Display() const { return ":" + number; }
+
+private:
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t pid = -1;
+    std::string number;
+};
+
+}  // namespace
+
 ProgramRun& ProgramRun::TimeLimit(unsigned seconds)
 {
     timeLimit = seconds;
@@ -125,9 +189,15 @@ int ProgramRun::Start()
         for (const std::string& line : script)
             file << line << "\n";
     }
-    std::string command = "cd " + Quote(workingDirectory) + " && env";
-    if (!display)
+    std::unique_ptr<OwnXServer> server;
+    // The layer over SDL 2's OpenGL setting as the programs choose it, unless a test sets it.
+    std::string command = "cd " + Quote(workingDirectory) + " && env -u SDL12COMPAT_OPENGL_SCALING";
+    if (!display) {
         command += " -u DISPLAY";
+    } else if (ownXServer) {
+        server = std::make_unique<OwnXServer>();
+        command += " DISPLAY=" + server->Display();
+    }
     if (driver) {
         // A sanitizer build wants its runtime first; the driver needs no checks of its own.
         command += " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
@@ -178,4 +248,15 @@ std::vector<std::string> ProgramRun::ReportValues(const std::string& word) const
 Image ProgramRun::Captured(unsigned frame) const
 {
     return ReadPng(folder + "/frame" + std::to_string(frame) + ".png");
+}
+
+ProgramRun& ProgramRun::CaptureWindowAt(unsigned frame)
+{
+    return Script("at " + std::to_string(frame) + " window " + folder + "/window" +
+                  std::to_string(frame) + ".png");
+}
+
+Image ProgramRun::CapturedWindow(unsigned frame) const
+{
+    return ReadPng(folder + "/window" + std::to_string(frame) + ".png");
 }

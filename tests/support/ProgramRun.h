@@ -22,6 +22,9 @@ public:
     ProgramRun& WithoutDriver();
     // Runs with no X display at all.
     ProgramRun& WithoutDisplay();
+    // Runs on an X server of its own (Xvfb, screen 1600x1200x24), where no other test's window
+    // can cover the program's: for captures of the screen ("at FRAME window FILE").
+    ProgramRun& OnAnXServerOfItsOwn();
     // How long the run may take before it counts as hung and is killed (default 300 s).
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
@@ -44,6 +47,10 @@ public:
     // Report lines that begin with the given word, without it.
     std::vector<std::string> ReportValues(const std::string& word) const;
     Image Captured(unsigned frame) const;
+    // The window's place on the screen after that frame, from CaptureWindowAt.
+    Image CapturedWindow(unsigned frame) const;
+    // Adds a capture of the window as the X server shows it after that frame's swap.
+    ProgramRun& CaptureWindowAt(unsigned frame);
     std::string Folder() const { return folder; }
 
 private:
@@ -53,6 +60,7 @@ private:
     std::vector<std::string> environment;
     bool driver = true;
     bool display = true;
+    bool ownXServer = false;
     unsigned timeLimit = 300;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
