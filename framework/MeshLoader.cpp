@@ -278,9 +278,9 @@ inline Scan ScanFloat(const char*& p, const char* end, float& value)
     // gives the float nearest the exact value as long as the double and the exact value lie on
     // the same side of every midpoint.
     if (!truncated && mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
-        const uint64_t belowFloat = (uint64_t(1) << 29) - 1;
+        constexpr uint64_t belowFloat = (uint64_t(1) << 29) - 1;
         const uint64_t midpoint = uint64_t(1) << 28;
-        auto lowBits = [belowFloat](double number) {
+        auto lowBits = [](double number) {
             uint64_t bits;
             std::memcpy(&bits, &number, sizeof bits);
             return bits & belowFloat;

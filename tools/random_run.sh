@@ -23,8 +23,7 @@ done
 
 build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 for target in e2e_tests driver_script; do
-  BUILD_DIR=$build CMAKE_ARGS="-DDEMOS_SANITIZE=ON -DDEMOS_BUILD_BENCHMARKS=OFF" \
-    "$root/tools/build.sh" --target "$target" >/dev/null
+  SANITIZE_BUILD_DIR=$build "$root/tools/build.sh" --sanitize --target "$target" >/dev/null
 done
 [ ${#programs[@]} -eq 0 ] && mapfile -t programs < <("$build/bin/driver_script" programs)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, under Xvfb when there is no display; then
-# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite there
-# too, the programs included (SANITIZE=0 skips that second build). TEST_JOBS sets how many
-# tests run at once (default: one per core).
+# makes the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs the
+# suite there too, the programs included (SANITIZE=0 skips that second build). The two runs
+# cover both SDL 1.2 libraries the programs support: the first the classic one, the second the
+# layer over SDL 2 (Debian's libsdl1.2-compat, which current distributions ship in its place).
+# TEST_JOBS sets how many tests run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -15,12 +17,17 @@ run_ctest() {
   fi
 }
 
+# Each run names its library (DEMOS_SDL_LIBRARY), and a test checks that the programs load it.
 BUILD_DIR=$build "$root/tools/build.sh"
-(cd "$build" && run_ctest)
+classic=$("$root/tools/sdl_library.sh" classic)
+echo "Tests on SDL 1.2: $classic"
+(cd "$build" && DEMOS_SDL_LIBRARY=$classic run_ctest)
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
-  BUILD_DIR=$sanitize_build CMAKE_ARGS="-DDEMOS_SANITIZE=ON -DDEMOS_BUILD_BENCHMARKS=OFF" \
-    "$root/tools/build.sh"
-  (cd "$sanitize_build" && run_ctest)
+  SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
+  compat=$("$root/tools/sdl_library.sh" compat)
+  echo "Tests on SDL 1.2: $compat"
+  (cd "$sanitize_build" &&
+   DEMOS_SDL_LIBRARY=$compat LD_LIBRARY_PATH=$(dirname "$compat")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} run_ctest)
 fi

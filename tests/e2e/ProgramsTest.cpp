@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,6 +71,12 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
     EXPECT_EQ(run.ReportValues("key_repeat"), std::vector<std::string>{}) << "keys never repeat";
     EXPECT_EQ(run.ReportValues("window"),
               std::vector<std::string>{std::to_string(row.width) + " " + std::to_string(row.height)});
+    // The test command names the SDL 1.2 library each of its runs is for.
+    std::vector<std::string> library = run.ReportValues("sdl_library");
+    ASSERT_EQ(library.size(), 1u);
+    if (const char* expected = std::getenv("DEMOS_SDL_LIBRARY")) {
+        EXPECT_EQ(fs::canonical(library[0]), fs::canonical(expected)) << library[0];
+    }
 
     Image frame = run.Captured(1);
     ASSERT_EQ(frame.width, row.width);
