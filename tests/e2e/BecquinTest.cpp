@@ -226,10 +226,10 @@ TEST(Becquin, AnimatesByFrameTime)
 {
     Image coarse = Shoot({"step 50", At(0, "key r")}, 10);
     Image fine = Shoot({"step 10", At(0, "key r")}, 50);
-    Comparison comparison = CompareImages(coarse, fine);
+    Comparison comparison = CompareImages(coarse, fine, otherFrameSteps);
     EXPECT_TRUE(comparison.matches) << comparison.message;
     // And it does move: half a second later the picture is another.
-    EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine).matches);
+    EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine, otherFrameSteps).matches);
 }
 
 // With the light and the view still, only the water's waves change from frame to frame.

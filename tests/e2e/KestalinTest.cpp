@@ -235,7 +235,7 @@ TEST(KestalinAnimation, AdvancesByFrameTimeNotByFrames)
         ASSERT_EQ(run.Start(), 0) << run.err;
         pictures[i] = run.Captured(frames[i]);
     }
-    Comparison comparison = CompareImages(pictures[0], pictures[1]);
+    Comparison comparison = CompareImages(pictures[0], pictures[1], otherFrameSteps);
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 

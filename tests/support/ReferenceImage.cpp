@@ -1,5 +1,7 @@
 #include "ReferenceImage.h"
 
+#include "ScratchFiles.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -48,10 +50,22 @@ static Image DifferenceImage(const Image& actual, const Image& expected)
     return difference;
 }
 
+// Below the reference's name, one file per test: two tests that check one reference may run
+// at once.
+static void KeepFrame(const Image& frame, const fs::path& folder, const std::string& name)
+{
+    const fs::path path = folder / name / (scratch_files::TestFolder() + ".png");
+    fs::create_directories(path.parent_path());
+    WritePng(path.string(), frame);
+}
+
 Comparison CompareWithReference(const Image& actual, const std::string& name,
                                 const std::string& outputFolder, ReferenceTolerance tolerance)
 {
     fs::path reference = fs::path(DEMOS_SOURCE_ROOT) / "tests/references" / (name + ".png");
+    const char* keep = std::getenv("REFERENCE_FRAMES_DIR");
+    if (keep != nullptr && *keep != '\0')
+        KeepFrame(actual, keep, name);
     const char* update = std::getenv("UPDATE_REFERENCES");
     if (update != nullptr && std::string(update) == "1") {
         fs::create_directories(reference.parent_path());
