@@ -3,15 +3,14 @@
 #include "FrameBuffer.h"
 #include "HdrDemo.h"
 #include "HdrFile.h"
+#include "ReductionSides.h"
 #include "ShaderProgram.h"
 #include "Skeleton.h"
 #include "Text.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
 
-#include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -45,26 +44,6 @@ void HandleKey(SDLKey key, Settings& settings)
         break;
     default: break;
     }
-}
-
-// The sides of the square reduction levels below a quarter target, each a third of the one
-// before, the last 1: the first is the largest power of 3 below the quarter's shorter side.
-std::vector<int> ReductionSides(int quarterWidth, int quarterHeight)
-{
-    const int shorter = std::min(quarterWidth, quarterHeight);
-    // A quarter target one pixel across (a probe side of 4 to 7) leaves no level to read;
-    // one of none fails by itself when it is built.
-    if (shorter == 1)
-        throw std::invalid_argument(
-            "Parvissa::ReductionSides - probe too small: the luminance chain needs 8 pixels on "
-            "its shorter side");
-    int side = 1;
-    while (side < shorter)
-        side *= 3;
-    std::vector<int> sides;
-    for (side /= 3; side > 0; side /= 3)
-        sides.push_back(side);
-    return sides;
 }
 
 // The scene's log luminance at a quarter of its size, then 3 x 3 averages down to one pixel.
