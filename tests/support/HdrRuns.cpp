@@ -24,10 +24,15 @@ Script Presses(unsigned frame, const std::string& key, int count)
     return Script(static_cast<size_t>(count), At(frame, "key " + key));
 }
 
+Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count)
+{
+    return Script{At(frame, "hold " + held)} + Presses(frame, key, count) +
+           Script{At(frame + 1, "release " + held)};
+}
+
 Script ShiftedPresses(unsigned frame, const std::string& key, int count)
 {
-    return Script{At(frame, "hold left shift")} + Presses(frame, key, count) +
-           Script{At(frame + 1, "release left shift")};
+    return HeldPresses(frame, "left shift", key, count);
 }
 
 std::string UseProbe(ProgramRun& run, const Probe& probe)
@@ -69,9 +74,11 @@ Comparison CompareReadOut(const Image& frame, const std::string& text, int above
 
 namespace {
 
-ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stages)
+ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stages, const SetUp& setUp)
 {
     ProgramRun run(program);
+    if (setUp)
+        setUp(run);
     run.Script(steadyStep);
     for (const Stage& stage : stages) {
         run.Script(At(stage.frame, "key kp0"));
@@ -86,16 +93,30 @@ ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stage
 
 }  // namespace
 
-StagedRun::StagedRun(const std::string& program, std::vector<Stage> stages)
-    : program(program), stages(std::move(stages)), run(RunStages(program, this->stages))
+SetUp WithProbe(const Probe& probe, const std::vector<std::pair<std::string, std::string>>& shaders)
 {
+    return [probe, shaders](ProgramRun& run) {
+        const std::string root = UseProbe(run, probe);
+        for (const auto& [file, source] : shaders)
+            ReplaceFile(root + "/" + file, source);
+        run.Script(At(0, "key space"));
+    };
+}
+
+StagedRun::StagedRun(const std::string& program, std::vector<Stage> stages, const SetUp& setUp)
+    : program(program), stages(std::move(stages))
+{
+    const ProgramRun run = RunStages(program, this->stages, setUp);
+    folder = run.Folder();
+    for (const Stage& stage : this->stages)
+        frames.push_back(run.status == 0 ? run.Captured(stage.frame) : Image());
 }
 
 Image StagedRun::Frame(const std::string& name) const
 {
-    for (const Stage& stage : stages) {
-        if (stage.name == name)
-            return run.Captured(stage.frame);
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (stages[i].name == name)
+            return frames[i];
     }
     ADD_FAILURE() << "no stage " << name;
     return {};
@@ -103,12 +124,11 @@ Image StagedRun::Frame(const std::string& name) const
 
 void StagedRun::ExpectReferencesMatched() const
 {
-    const Image first = run.Captured(stages.front().frame);
-    for (const Stage& stage : stages) {
-        const Image frame = run.Captured(stage.frame);
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const Stage& stage = stages[i];
         Comparison comparison = stage.reference
-                                    ? CompareWithReference(frame, program + "/" + stage.reference, run.Folder())
-                                    : CompareImages(frame, first);
+                                    ? CompareWithReference(frames[i], program + "/" + stage.reference, folder)
+                                    : CompareImages(frames[i], frames.front());
         EXPECT_TRUE(comparison.matches) << stage.name << ": " << comparison.message;
     }
 }

@@ -4,7 +4,9 @@
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the end-to-end tests of the two light-probe programs share.
@@ -17,7 +19,9 @@ Script operator+(Script first, const Script& second);
 
 // The key pressed count times, all in the event drain of one frame.
 Script Presses(unsigned frame, const std::string& key, int count);
-// The same with the left shift key held through that frame.
+// The same with another key held through that frame ("right shift").
+Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count);
+// The same with the left shift key held.
 Script ShiftedPresses(unsigned frame, const std::string& key, int count);
 
 // 100 ms frames: the read-out's rate shows 10 from frame 4 on.
@@ -52,11 +56,18 @@ struct Stage {
     const char* reference;  // below tests/references/PROGRAM/, or null: the first stage's frame
 };
 
+// Readies a run before its stages' keys are scripted (its tree, its probe, its shaders).
+using SetUp = std::function<void(ProgramRun& run)>;
+
+// The probe in place of the shipped one, each of the shaders given (path below the tree's root,
+// GLSL text) replaced, and the read-out hidden from the first frame on.
+SetUp WithProbe(const Probe& probe, const std::vector<std::pair<std::string, std::string>>& shaders = {});
+
 // One run of the program through all the stages, 100 ms frames: keypad 0 first sets every
 // parameter back in each stage's frame, so that each stage shows its own keys' effect.
 class StagedRun {
 public:
-    StagedRun(const std::string& program, std::vector<Stage> stages);
+    StagedRun(const std::string& program, std::vector<Stage> stages, const SetUp& setUp = nullptr);
 
     Image Frame(const std::string& name) const;
     // Each stage's frame against its reference (or the first stage's frame).
@@ -65,7 +76,9 @@ public:
 private:
     std::string program;
     std::vector<Stage> stages;
-    ProgramRun run;
+    std::string folder;
+    // Read when the run ends: a later run of the same test reuses its folder.
+    std::vector<Image> frames;
 };
 
 // --- broken passes ---------------------------------------------------------------------------
