@@ -3,9 +3,11 @@
 // average luminance against the one computed here from the probe's floats.
 #include "BrokenTree.h"
 #include "HdrRuns.h"
+#include "ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -142,6 +144,13 @@ const char* const showAverage =
     "    gl_FragColor = vec4(floor(code) / 255.0, floor(fract(code) * 256.0) / 255.0, 0.0, 1.0);\n"
     "}\n";
 
+// The average a pixel of showAverage's picture shows.
+double AverageShownAt(const uint8_t* pixel)
+{
+    const double code = pixel[0] + pixel[1] / 256.0;
+    return std::exp(code / 255.0 * 32.0 - 16.0);
+}
+
 // shader and source: one of the chain's passes replaced, or empty for the shipped ones.
 double MeasuredAverage(const Probe& probe, const std::string& shader = "", const std::string& source = "")
 {
@@ -155,9 +164,7 @@ double MeasuredAverage(const Probe& probe, const std::string& shader = "", const
     const Image frame = run.RunToFrame(1);
     if (frame.width == 0)
         return 0.0;
-    const uint8_t* pixel = frame.At(frame.width / 2, frame.height / 2);
-    const double code = pixel[0] + pixel[1] / 256.0;
-    return std::exp(code / 255.0 * 32.0 - 16.0);
+    return AverageShownAt(frame.At(frame.width / 2, frame.height / 2));
 }
 
 // The geometric mean of the probe's Rec. 709 luminance, each pixel lifted by the shaders'
@@ -249,6 +256,167 @@ TEST(ParvissaAverage, IsCloseToTheGeometricMeanOfTheShippedProbe)
         << measuredBrighter << " against " << expectedBrighter;
     // The same pixels skipped in both: the ratio is closer still.
     EXPECT_NEAR((measuredBrighter / measured) / (expectedBrighter / expected), 1.0, 0.005);
+}
+
+// --- the bright pass and the bloom, measured ----------------------------------------------------
+
+// The brightness the tone map and the bright pass show the measured average at, times exposure.
+const double middleGrey = 0.18;
+
+// 324 x 324 of grey in five bands of rows. Four ramps left to right over the brightness ranges,
+// as the bright pass scales them, around the thresholds tried: 0 to 0.2, 0.1 to 0.5, 0.3 to 0.7
+// and 2.8 to 3.2; the fifth band a grey that brings the geometric mean to 1, so that a pixel's
+// value times middleGrey is about its scaled brightness. Read back through the Radiance file, as
+// the program sees it.
+const int rampSide = 324;
+
+int RampBand(int y)
+{
+    return y * 5 / rampSide;
+}
+
+Probe RampProbe()
+{
+    const int side = rampSide;
+    const double ranges[4][2] = {{0.0, 0.2}, {0.1, 0.5}, {0.3, 0.7}, {2.8, 3.2}};
+    Probe probe = Filled(side, side, 0.0f, 0.0f, 0.0f);
+    double rampLogs = 0.0;
+    long fillerPixels = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (RampBand(y) == 4) {
+                ++fillerPixels;
+                continue;
+            }
+            const double* range = ranges[RampBand(y)];
+            const float value = static_cast<float>((range[0] + (range[1] - range[0]) * x / (side - 1)) / middleGrey);
+            std::fill_n(probe.At(x, y), 3, value);
+            rampLogs += std::log(value + 0.0001);
+        }
+    }
+    const float filler = static_cast<float>(std::exp(-rampLogs / fillerPixels));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side && RampBand(y) == 4; ++x)
+            std::fill_n(probe.At(x, y), 3, filler);
+    }
+    const std::string file = scratch_files::Path("probes/" + scratch_files::TestFolder() + ".hdr");
+    WriteProbe(file, probe);
+    return ReadProbe(file);
+}
+
+// The tone map shows the measured average (showAverage, in red and green) and the add pass
+// passes it on with the bright pass in blue, unblurred and amplified so that any light it lets
+// through shows.
+const std::vector<std::pair<std::string, std::string>> brightPassShown = {
+    {"shaders/hdr2/tonemap.frag", showAverage},
+    {"shaders/gaussianH.frag", copyShader},
+    {"shaders/gaussianV.frag", copyShader},
+    {"shaders/hdr2/addrgb.frag",
+     "uniform sampler2D Tex0;\nuniform sampler2D Tex1;\n"
+     "void main() {\n"
+     "    vec2 at = gl_TexCoord[0].st;\n"
+     "    gl_FragColor = vec4(texture2D(Tex0, at).rg, min(texture2D(Tex1, at).r * 4096.0, 1.0), 1.0);\n"
+     "}\n"},
+};
+
+struct BrightPassCase {
+    Stage stage;
+    float exposure, threshold;  // where the stage's keys leave them
+};
+
+// A pixel blooms when its brightness scaled by the measured average (value / average times
+// middle grey times exposure) is above the threshold, and only then. 0.005 either side of the
+// threshold is left out: the average as shown rounds to 0.05%. So are the rows along the
+// bands' edges, into which the passes' linear filters mix a trace of the next band, enough to
+// show in the amplified bright pass. A threshold 0.05 higher moves where the ramps start to
+// bloom by 40 pixels; so does a limit moved by a step, twice over, and an average taken from
+// anywhere but unit 1 by far more.
+void ExpectBloomAboveTheThreshold(const Probe& probe, const std::vector<BrightPassCase>& cases)
+{
+    std::vector<Stage> stages;
+    for (const BrightPassCase& brightPass : cases)
+        stages.push_back(brightPass.stage);
+    const StagedRun run("parvissa", stages, WithProbe(probe, brightPassShown));
+    for (const BrightPassCase& brightPass : cases) {
+        const Image frame = run.Frame(brightPass.stage.name);
+        ASSERT_EQ(frame.width, probe.width);
+        const double average = AverageShownAt(frame.At(0, 0));
+        long wrong = 0, justAbove = 0, justBelow = 0;
+        std::string first;
+        for (int y = 1; y + 1 < probe.height; ++y) {
+            if (RampBand(y - 1) != RampBand(y) || RampBand(y + 1) != RampBand(y))
+                continue;
+            for (int x = 0; x < probe.width; ++x) {
+                const double scaled = probe.At(x, y)[0] / average * middleGrey * brightPass.exposure;
+                const double above = scaled - brightPass.threshold;
+                justAbove += above > 0.005 && above < 0.05 ? 1 : 0;
+                justBelow += above < -0.005 && above > -0.05 ? 1 : 0;
+                if (std::abs(above) <= 0.005 || (frame.At(x, y)[2] > 0) == (above > 0))
+                    continue;
+                if (wrong++ == 0)
+                    first = "first at " + std::to_string(x) + ", " + std::to_string(y) + ": scaled " +
+                            std::to_string(scaled) + ", shown " + std::to_string(frame.At(x, y)[2]);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << brightPass.stage.name << ": " << first;
+        // The ramps reach both sides of the threshold (the bottom's has only one).
+        EXPECT_GT(justAbove, 1000) << brightPass.stage.name;
+        if (brightPass.threshold > 0.1f) {
+            EXPECT_GT(justBelow, 1000) << brightPass.stage.name;
+        }
+    }
+}
+
+TEST(ParvissaEffects, PixelsBloomAboveTheThresholdOverTheMeasuredAverage)
+{
+    ExpectBloomAboveTheThreshold(RampProbe(), {
+        {{4, "default", {}, nullptr}, 1.0f, 0.5f},
+        {{5, "threshold two steps down", Presses(5, "kp4", 2), nullptr}, 1.0f, 0.3f},
+        {{6, "threshold up to its top", Presses(6, "kp6", 25), nullptr}, 1.0f, 3.0f},
+        {{7, "no further up", Presses(7, "kp6", 27), nullptr}, 1.0f, 3.0f},
+        {{8, "threshold down to its bottom", Presses(8, "kp4", 5), nullptr}, 1.0f, 0.0f},
+        {{9, "no further down", Presses(9, "kp4", 6), nullptr}, 1.0f, 0.0f},
+        {{10, "exposure doubled", Presses(10, "kp9", 1), nullptr}, 2.0f, 0.5f},
+    });
+}
+
+TEST(ParvissaEffects, AProbeEightTimesBrighterBloomsAtTheSamePixels)
+{
+    ExpectBloomAboveTheThreshold(Scaled(RampProbe(), 8.0f), {
+        {{4, "default", {}, nullptr}, 1.0f, 0.5f},
+        {{5, "threshold up to its top", Presses(5, "kp6", 25), nullptr}, 1.0f, 3.0f},
+    });
+}
+
+// The add pass's picture is the tone-mapped picture plus the bloom, each read back alone from
+// the pass's inputs. At exposure 2 the bloom reaches 113 levels around the sun, and a bloom 10%
+// weaker is off by 8 where the sum is not yet white; the two 8-bit pictures' rounding adds up
+// to 1 level (measured).
+TEST(ParvissaEffects, TheBloomIsAddedWhole)
+{
+    const char* const unitOne =
+        "uniform sampler2D Tex1;\n"
+        "void main() { gl_FragColor = vec4(texture2D(Tex1, gl_TexCoord[0].st).rgb, 1.0); }\n";
+    const Script brighter = Presses(4, "kp9", 1);
+    const auto frame = [&](const std::vector<std::pair<std::string, std::string>>& shaders) {
+        return StagedRun("parvissa", {{4, "exposure 2", brighter, nullptr}}, WithProbe(ShippedProbe(), shaders))
+            .Frame("exposure 2");
+    };
+    const Image toneMapped = frame({{"shaders/hdr2/addrgb.frag", copyShader}});
+    const Image bloom = frame({{"shaders/hdr2/addrgb.frag", unitOne}});
+    const Image added = frame({});
+    long bloomed = 0;
+    int largest = 0;
+    for (size_t i = 0; i < added.pixels.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            const int sum = toneMapped.pixels[i + c] + bloom.pixels[i + c];
+            bloomed += bloom.pixels[i + c] >= 60 ? 1 : 0;
+            if (sum <= 250)
+                largest = std::max(largest, std::abs(added.pixels[i + c] - sum));
+        }
+    }
+    EXPECT_GT(bloomed, 1000);
+    EXPECT_LE(largest, 1);
 }
 
 }  // namespace
