@@ -20,6 +20,8 @@ packages=(
   x11-apps imagemagick xdotool
   # the memory check and the motion clips
   valgrind ffmpeg
+  # the frame study: tracing and replaying, and the contact sheet's font
+  apitrace fonts-dejavu-core
 )
 packages+=("$@")
 

@@ -35,7 +35,7 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-static std::string Quote(const std::string& text)
+std::string ShellQuote(const std::string& text)
 {
     std::string quoted = "'";
     for (char c : text) {
@@ -191,7 +191,7 @@ int ProgramRun::Start()
     }
     std::unique_ptr<OwnXServer> server;
     // The layer over SDL 2's OpenGL setting as the programs choose it, unless a test sets it.
-    std::string command = "cd " + Quote(workingDirectory) + " && env -u SDL12COMPAT_OPENGL_SCALING";
+    std::string command = "cd " + ShellQuote(workingDirectory) + " && env -u SDL12COMPAT_OPENGL_SCALING";
     if (!display) {
         command += " -u DISPLAY";
     } else if (ownXServer) {
@@ -201,12 +201,12 @@ int ProgramRun::Start()
     if (driver) {
         // A sanitizer build wants its runtime first; the driver needs no checks of its own.
         command += " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
-        command += " LD_PRELOAD=" + Quote(DEMOS_DRIVER) + " DEMO_DRIVER_SCRIPT=" + Quote(scriptPath);
+        command += " LD_PRELOAD=" + ShellQuote(DEMOS_DRIVER) + " DEMO_DRIVER_SCRIPT=" + ShellQuote(scriptPath);
     }
     for (const std::string& assignment : environment)
-        command += " " + Quote(assignment);
-    command += " timeout " + std::to_string(timeLimit) + " " + Quote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
-               Quote(folder + "/stdout.txt") + " 2>" + Quote(folder + "/stderr.txt");
+        command += " " + ShellQuote(assignment);
+    command += " timeout " + std::to_string(timeLimit) + " " + ShellQuote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
+               ShellQuote(folder + "/stdout.txt") + " 2>" + ShellQuote(folder + "/stderr.txt");
     int result = std::system(command.c_str());
     status = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
     out = ReadFile(folder + "/stdout.txt");

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# How a frame is made: studies one frame of a program pass by pass (build/bin/study, from
+# tools/study/). The program runs under the test driver (60 frames a second, its start-up
+# settings, the pointer outside the window) and apitrace; every pass's images are replayed at
+# the call that completes them and labelled with the frame-time profile's share of the frame.
+# Writes docs/study/NAME.png (the contact sheet), docs/study/NAME.md (the table) and the
+# full-size images in out/study/NAME/, all or nothing. FRAME counts from 0 (default 60, one
+# second after the first frame, at most 299); "all" studies the six programs in turn.
+#   tools/study.sh NAME|all [FRAME]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+programs=(mirrabel parvissa orsinek becquin kestalin nuvaro)
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 NAME|all [FRAME]" >&2
+  exit 2
+fi
+name=$1
+case "$name" in
+  all) ;;
+  mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro) programs=("$name") ;;
+  *) echo "study: unknown program '$name' (one of ${programs[*]}, or all)" >&2; exit 2 ;;
+esac
+build=${BUILD_DIR:-$root/build}
+
+if [ -z "${DISPLAY:-}" ]; then
+  "$root/tools/setup.sh"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
+fi
+"$root/tools/setup.sh"
+BUILD_DIR=$build "$root/tools/build.sh" --target study --target frame_time >/dev/null
+
+# The pointer waits in the screen's far corner, outside the window (placed at the top left).
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+for program in "${programs[@]}"; do
+  "$build/bin/study" "$program" ${2:+"$2"}
+done
