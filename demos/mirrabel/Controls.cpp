@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "LightVolumes.h"
 #include "Resources.h"
 #include "Settings.h"
 
@@ -205,11 +206,16 @@ void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
     case 2:
     case 3:
     case 4:
-    case 5:
-        settings.editVector[0] += x * step;
-        settings.editVector[1] += y * step;
-        settings.editVector[2] -= z * step;
+    case 5: {
+        float* vector = settings.editVector;
+        const float edited[3] = {vector[0] + x * step, vector[1] + y * step, vector[2] - z * step};
+        // A spot axis stepped onto zero could never be normalised again.
+        if (settings.editMode == 5 && !UsableSpotAxis(edited))
+            break;
+        for (int i = 0; i < 3; ++i)
+            vector[i] = edited[i];
         break;
+    }
     case 6:
         settings.focalDistance += z * step;
         settings.focalRange += y * step;

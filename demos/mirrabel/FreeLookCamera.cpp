@@ -11,8 +11,6 @@ const float startOffset[3] = {0.0f, -4.0f, 0.0f};  // the camera starts 4 units 
 const float normalSpeed = 0.005f;
 const float slowSpeed = 0.001f;
 const float degreesPerPixel = 0.2f;
-const double fieldOfView = 45.0;
-const double zNear = 0.1;
 
 // Column-major product a * b of two 4x4 matrices.
 void Multiply(const float* a, const float* b, float* product)
@@ -139,6 +137,13 @@ void FreeLookCamera::UpdateView(float* view)
     for (int i = 0; i < 3; ++i)
         translation[12 + i] = cameraOffset[i];
     Multiply(rotation, translation, view);
+}
+
+float FreeLookCamera::NearPlaneReach(int width, int height)
+{
+    const double halfHeight = zNear * std::tan(fieldOfView * 0.5 * M_PI / 180.0);
+    const double halfWidth = halfHeight * width / height;
+    return static_cast<float>(std::sqrt(zNear * zNear + halfHeight * halfHeight + halfWidth * halfWidth));
 }
 
 void FreeLookCamera::LoadView(const float* view) const

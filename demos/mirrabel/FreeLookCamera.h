@@ -8,6 +8,12 @@ class FreeLookCamera {
 public:
     // The far plane of the projection, also the ambient occlusion's.
     static constexpr float zFar = 60.0f;
+    static constexpr double zNear = 0.1;
+    static constexpr double fieldOfView = 45.0;  // degrees, vertical
+
+    // How far from the eye the corners of the near plane lie, for a window of that size:
+    // nothing farther from the eye than this is cut away by the near plane.
+    static float NearPlaneReach(int width, int height);
 
     FreeLookCamera(int width, int height);
 

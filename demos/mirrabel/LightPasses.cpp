@@ -1,11 +1,12 @@
 #include "LightPasses.h"
 
+#include "FreeLookCamera.h"
+#include "LightVolumes.h"
 #include "Resources.h"
 #include "Settings.h"
 #include "VectorMath.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -66,15 +67,13 @@ void DrawPointLight(Settings& settings, const Resources& resources)
     float p[3];
     PlaceLight(program, radius, settings.pointLightPos, modelview, p);
 
-    // Within 1.2 radii of the light along any one eye axis counts as inside.
-    bool inside = false;
-    for (int i = 0; i < 3; ++i)
-        inside = inside || std::abs(static_cast<int>(p[i])) < 1.2f * radius;
+    const bool inside = CameraInsidePointVolume(p, radius);
     glScalef(radius, radius, radius);
     DrawVolume(settings, program, inside, resources.meshes.cubeVolume);
 }
 
-void DrawSpotLight(Settings& settings, const Resources& resources)
+// nearReach: how far the near plane reaches from the eye.
+void DrawSpotLight(Settings& settings, const Resources& resources, float nearReach)
 {
     const float radius = settings.spotLightRadius;
     ShaderProgram& program = resources.programs.spotLightProgram;
@@ -84,24 +83,21 @@ void DrawSpotLight(Settings& settings, const Resources& resources)
 
     float* d = settings.spotLightDir;
     if (settings.animateLights)
-        d[0] = std::sin(settings.lightAngle);
+        AnimateSpotAxis(d, settings.lightAngle);
     NormalizeVec3(d);
     float axis[3];
     MatMulVec3(modelview, d, axis);
     program.SetUniform3f("spotDir", axis[0], axis[1], axis[2]);
-    float basis[16];
-    BuildConeBasis(basis, d);
 
-    float toEye[3] = {-p[0], -p[1], -p[2]};
-    const float distance = LengthVec3(p);
-    NormalizeVec3(toEye);
-    const bool inside =
-        radius > distance && std::acos(DotVec3(toEye, axis)) < settings.spotAngle * static_cast<float>(M_PI);
-    const float halfAngle = settings.spotAngle * 0.5f * static_cast<float>(M_PI);
-    const float across = 2.0f * radius * std::sin(halfAngle);
-    glScalef(across, radius * std::cos(halfAngle), across);
-    glMultMatrixf(basis);
-    DrawVolume(settings, program, inside, resources.meshes.pyramidVolume);
+    const SpotVolume volume = MakeSpotVolume(settings.spotAngle, radius, d);
+    float fromLight[3];
+    CameraFromLight(modelview, fromLight);
+    const bool inside = CameraInsideSpotVolume(volume, fromLight, nearReach);
+    float shape[16];
+    SpotVolumeMatrix(volume, shape);
+    glMultMatrixf(shape);
+    Meshes& meshes = resources.meshes;
+    DrawVolume(settings, program, inside, volume.pyramid ? meshes.pyramidVolume : meshes.cubeVolume);
 }
 
 }  // namespace
@@ -164,6 +160,6 @@ void DrawLightVolumes(Settings& settings, const Resources& resources)
     if (settings.pointEnabled)
         DrawPointLight(settings, resources);
     if (settings.spotEnabled)
-        DrawSpotLight(settings, resources);
+        DrawSpotLight(settings, resources, FreeLookCamera::NearPlaneReach(resources.width, resources.height));
     glDisable(GL_DEPTH_TEST);
 }

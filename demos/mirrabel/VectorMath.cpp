@@ -40,19 +40,3 @@ void BuildBasisMatrix(float* m, const float* right, const float* up, const float
             m[4 * column + row] = columns[column][row];
     }
 }
-
-void BuildConeBasis(float* m, const float* d)
-{
-    float reference[3] = {d[1], -d[0], d[2]};
-    float right[3];
-    CrossVec3(d, reference, right);
-    if (LengthVec3(right) < 1e-6f) {
-        reference[0] = 0.0f;
-        reference[1] = 1.0f;
-        reference[2] = 0.0f;
-        CrossVec3(d, reference, right);
-    }
-    float up[3];
-    CrossVec3(right, d, up);
-    BuildBasisMatrix(m, right, up, d);
-}

@@ -31,8 +31,3 @@ inline void NegateVec3(float* v)
     v[1] = -v[1];
     v[2] = -v[2];
 }
-
-// The basis that turns a spot-light volume's local -z axis onto the axis d: right = d x t and
-// up = right x d with t = (d1, -d0, d2), neither normalised. An axis along z, where t equals d,
-// takes t = (0, 1, 0) instead, so that the volume keeps its size.
-void BuildConeBasis(float* m, const float* d);

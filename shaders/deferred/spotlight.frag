@@ -18,14 +18,16 @@ uniform int Debug;
 
 varying vec4 clipPosition;
 
-// 1 well inside the cone, falling to 0 at its edge.
+// 1 well inside the cone, falling to 0 at its edge. A cone of no width lights nothing.
 float Cone(float cosine)
 {
     if (cosine <= 0.0)
         return 0.0;
-    float cutoff = clamp(spotCosCutoff, -0.999, 0.999);
-    float edgeTangent = 2.0 * sqrt((1.0 - cutoff) / (1.0 + cutoff));
+    float cutoff = max(spotCosCutoff, -0.999);
+    float edgeTangent = 2.0 * sqrt(max(1.0 - cutoff, 0.0) / (1.0 + cutoff));
     float tangent = sqrt(max(1.0 - cosine * cosine, 0.0)) / cosine;
+    if (tangent >= edgeTangent)
+        return 0.0;
     return 1.0 - smoothstep(0.7 * edgeTangent, edgeTangent, tangent);
 }
 

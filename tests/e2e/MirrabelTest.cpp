@@ -245,6 +245,127 @@ TEST(MirrabelKeys, ASpotAxisAlongZStillLights)
     EXPECT_GT(BluerPixels(run.Captured(17), run.Captured(18)), 1000);
 }
 
+// --- the spot light's volume ------------------------------------------------------------------
+
+// The light volumes' vertex shader replaced with one that spreads every volume over the whole
+// screen (the pyramid's sides and its base, and the cube's near and far faces, each cover it
+// once, in opposite windings): with the volumes' depth test off, the spot shader then runs on
+// every pixel, and the frame shows everything it lights.
+const char* const fullScreenVolumes =
+    "#version 110\nvarying vec4 clipPosition;\n"
+    "void main() { gl_Position = vec4(gl_Vertex.xy * 2.0, 0.0, 1.0); clipPosition = gl_Position; }\n";
+
+struct SpotCase {
+    const char* name;
+    std::vector<std::string> script;  // camera, spot position, axis and angle all set by `ready`
+    unsigned ready;
+};
+
+struct SpotFrames {
+    Image lit;    // the spot light without the point light
+    Image unlit;  // and without the spot light too
+};
+
+SpotFrames RunSpotCase(const SpotCase& spotCase, bool fullScreen)
+{
+    ProgramRun run("mirrabel");
+    if (fullScreen)
+        ReplaceFile(run.UseMirroredTree() + "/shaders/deferred/pointlight.vert", fullScreenVolumes);
+    for (const std::string& line : spotCase.script)
+        run.Script(line);
+    const std::string ready = "at " + std::to_string(spotCase.ready);
+    run.Script(ready + " key 7").Script(ready + " key enter");  // point light off
+    if (fullScreen)
+        run.Script(ready + " key [*]");  // no depth test for the volumes
+    run.CaptureAt(spotCase.ready + 1);
+    const std::string next = "at " + std::to_string(spotCase.ready + 2);
+    run.Script(next + " key 8").Script(next + " key enter");  // spot light off
+    run.CaptureAt(spotCase.ready + 2);
+    run.Script("at " + std::to_string(spotCase.ready + 3) + " key escape");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return {run.Captured(spotCase.ready + 1), run.Captured(spotCase.ready + 2)};
+}
+
+// Camera moves at 100 ms frames (0.5 units a frame, 0.1 with shift): forward 9 units and right
+// 1.5, then down 1.7, to (1.5, 2.3, -9), which is (1.5, -2.7, 0) from the spot light: inside
+// its pyramid, 3.09 units from the light, beyond its reach of 3. Then turned 45 degrees left and
+// 10 up, towards the lion's crown that the spot lights.
+const std::vector<std::string> intoThePyramid = {
+    "step 100",
+    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 5 release d",
+    "at 20 hold left ctrl", "at 23 key left shift", "at 23 hold left shift",
+    "at 25 release left ctrl", "at 25 release left shift", "at 25 keyup left shift",
+    "at 26 motion 415 350",
+};
+
+std::vector<std::string> With(std::vector<std::string> script, const std::vector<std::string>& more)
+{
+    script.insert(script.end(), more.begin(), more.end());
+    return script;
+}
+
+// 200 ms frames: 1 unit a frame, 0.2 with shift.
+const SpotCase spotCases[] = {
+    {"CameraInThePyramidBeyondTheReach", intoThePyramid, 27},
+    // Forward 9 and down 0.5: 1.5 units under the light, on its axis; turned 6 degrees left and
+    // 30.8 down, where the unit vector to the camera and the axis have a dot product above 1.
+    {"CameraExactlyOnTheAxis",
+     {"step 100", "at 2 hold up", "at 20 release up", "at 2 hold left ctrl", "at 3 release left ctrl",
+      "at 21 motion 610 554"},
+     22},
+    // The spot at (-3, 2, -10) shining along +x at the lion's ear, the camera 3 units left.
+    {"AxisAlongX",
+     {"step 200", "at 2 key 8", "at 3 hold kp4", "at 3 hold kp3", "at 6 release kp4", "at 6 release kp3",
+      "at 6 hold kp8", "at 7 release kp8", "at 8 key 9", "at 9 hold kp6", "at 9 hold kp9",
+      "at 10 release kp6", "at 10 release kp9", "at 3 hold a", "at 6 release a"},
+     12},
+    // The spot at (0, 2, -6) before the lion's face, its axis (0, 0, -1) and then (0.2, 0, -1).
+    {"AxisElevenDegreesFromZ",
+     {"step 200", "at 2 key 8", "at 3 hold kp3", "at 3 hold kp5", "at 6 release kp3", "at 6 release kp5",
+      "at 7 key 9", "at 8 hold kp8", "at 8 hold kp9", "at 9 release kp8", "at 9 release kp9",
+      "at 10 key left shift", "at 10 hold left shift", "at 10 hold kp6", "at 11 release kp6",
+      "at 11 release left shift", "at 11 keyup left shift"},
+     13},
+    // Keypad 7 in mode 5: 0.2 + 0.5.
+    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp7", 3, 5)), 8},
+    // 1.2: as wide as 0.8, since only the cosine counts.
+    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp7", 3, 10)), 13},
+    // The camera 1.5 units under the light, looking down 30 degrees, inside the wide cone's volume.
+    {"CameraInsideAWideCone",
+     With({"step 100", "at 2 hold up", "at 20 release up", "at 2 hold left ctrl", "at 3 release left ctrl",
+           "at 21 motion 640 550", "at 21 key 9"},
+          KeyPressesInFrames("kp7", 22, 5)),
+     27},
+    // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
+    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 27 key 9"}), KeyPressesInFrames("kp1", 28, 4)),
+     32},
+};
+
+void PrintTo(const SpotCase& spotCase, std::ostream* out)
+{
+    *out << spotCase.name;
+}
+
+class MirrabelSpotVolume : public testing::TestWithParam<SpotCase> {};
+
+// The frame with the volume drawn as the program draws it and the frame with the spot shader run
+// on every pixel are the same: the volume held everything the light reaches.
+TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
+{
+    const SpotFrames everywhere = RunSpotCase(GetParam(), true);
+    const SpotFrames volume = RunSpotCase(GetParam(), false);
+    EXPECT_GT(BluerPixels(everywhere.lit, everywhere.unlit), 4000) << "the case must light something";
+    // Measured: a few pixels (up to 14) a level apart, where the two ways of finding a pixel's
+    // place in the geometry buffer round differently; none more.
+    const ReferenceTolerance rounding = {1, 0.0};
+    const Comparison comparison = CompareImages(volume.lit, everywhere.lit, rounding);
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+    EXPECT_TRUE(CompareImages(volume.unlit, everywhere.unlit, rounding).matches) << "the same frame without the spot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases),
+                         [](const testing::TestParamInfo<SpotCase>& info) { return info.param.name; });
+
 TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
 {
     ProgramRun run("mirrabel");
