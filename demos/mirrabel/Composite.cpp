@@ -5,11 +5,14 @@
 
 void Compose(const Settings& settings, const Resources& resources)
 {
-    if (!settings.useLightBuffer)
-        return;
     Programs& programs = resources.programs;
     Targets& targets = resources.targets;
     VertexBuffer& quad = resources.meshes.quad;
+    if (!settings.useLightBuffer) {
+        targets.lightBuffer.Blit(nullptr, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        FrameBuffer::Unbind();
+        return;
+    }
 
     // Both matrices stay at identity until the next frame sets them.
     glLoadIdentity();

@@ -102,16 +102,14 @@ void DrawSpotLight(Settings& settings, const Resources& resources, float nearRea
 
 }  // namespace
 
-void BeginLighting(const Settings& settings, const Resources& resources)
+void BeginLighting(const Resources& resources)
 {
+    // Also when the light goes straight to the window: a depth copy works only between buffers
+    // of one format, and the window's depth buffer has the platform's (32 bits under Xvfb, where
+    // the copy failed and the volumes were tested against a depth of 0).
     Targets& targets = resources.targets;
-    if (settings.useLightBuffer) {
-        targets.gbuffer.Blit(&targets.lightBuffer, GL_DEPTH_BUFFER_BIT, GL_LINEAR);
-        targets.lightBuffer.BindOutput();
-    } else {
-        targets.gbuffer.Blit(nullptr, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        FrameBuffer::Unbind();
-    }
+    targets.gbuffer.Blit(&targets.lightBuffer, GL_DEPTH_BUFFER_BIT, GL_LINEAR);
+    targets.lightBuffer.BindOutput();
     glClear(GL_COLOR_BUFFER_BIT);
 }
 

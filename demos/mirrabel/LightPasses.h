@@ -3,9 +3,8 @@
 struct Resources;
 struct Settings;
 
-// Copies the scene's depth to the light target (the light buffer, or the window) and clears
-// its colour.
-void BeginLighting(const Settings& settings, const Resources& resources);
+// Copies the scene's depth to the light buffer, where the lights add up, and clears its colour.
+void BeginLighting(const Resources& resources);
 
 // The ambient term, scaled by the occlusion when it is computed; then the geometry buffer on
 // units 0 to 2 for the other lights.

@@ -56,7 +56,7 @@ static int RunMirrabel()
         camera.LoadView(view);
         DrawGeometry(settings, resources);
         DrawOcclusion(settings, resources);
-        BeginLighting(settings, resources);
+        BeginLighting(resources);
         DrawAmbient(settings, resources);
         DrawDirectional(settings, resources, view);
         DrawLightVolumes(settings, resources);

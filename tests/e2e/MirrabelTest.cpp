@@ -336,6 +336,16 @@ const SpotCase spotCases[] = {
            "at 21 motion 640 550", "at 21 key 9"},
           KeyPressesInFrames("kp7", 22, 5)),
      27},
+    // 50 ms frames (0.25 units a frame): forward 9, right 1.5 and down 1.25, to 2.25 under the
+    // light and 1.5 beside its axis, where the pyramid's side face is 1.46 from it: 0.03 outside
+    // the face, within the near plane's reach of it. Turned 90 degrees left and 12 down, to look
+    // through that face at the crown.
+    {"CameraJustOutsideASideFace",
+     {"step 50", "at 2 hold up", "at 38 release up", "at 2 hold d", "at 8 release d", "at 38 hold left ctrl",
+      "at 43 release left ctrl", "at 44 motion 190 460"},
+     45},
+    // The default view with the light straight into the window (no depth of field).
+    {"LightStraightIntoTheWindow", {"step 16", "at 2 key 0", "at 2 key enter"}, 3},
     // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
     {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 27 key 9"}), KeyPressesInFrames("kp1", 28, 4)),
      32},
