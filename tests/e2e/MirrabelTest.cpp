@@ -245,6 +245,57 @@ TEST(MirrabelKeys, ASpotAxisAlongZStillLights)
     EXPECT_GT(BluerPixels(run.Captured(17), run.Captured(18)), 1000);
 }
 
+// 200 ms frames: keypad 9 held for a frame would step the spot axis (0, -1, 0) up by 1, onto
+// (0, 0, 0), which no normalising could bring back. The edit is refused: the spot lights as at
+// the start, and the axis still turns afterwards.
+TEST(MirrabelKeys, AnEditOntoAZeroSpotAxisLeavesTheAxis)
+{
+    ProgramRun run = RunMirrabel({"step 200", "at 2 key 9", "at 3 hold kp9", "at 4 release kp9", "at 6 hold kp6",
+                                  "at 7 release kp6"},
+                                 {5, 8});
+    const Comparison unchanged = CompareWithReference(run.Captured(5), "mirrabel/default", run.Folder());
+    EXPECT_TRUE(unchanged.matches) << unchanged.message;
+    EXPECT_FALSE(SamePicture(run.Captured(8), run.Captured(5))) << "the axis no longer turns";
+}
+
+// At start-up the keypad edits the directional light: held keypad 6 moves dirLightDir as it
+// does after key 6, and no other subject. 100 ms frames: 0.5 units a frame.
+TEST(MirrabelKeys, AtStartUpTheKeypadMovesTheDirectionalLight)
+{
+    ProgramRun run = RunMirrabel({"step 100", "at 2 hold kp6", "at 4 release kp6", "at 5 key 6", "at 5 key kp0",
+                                  "at 6 hold kp6", "at 8 release kp6"},
+                                 {4, 5, 8});
+    EXPECT_FALSE(SamePicture(run.Captured(4), run.Captured(5))) << "held keypad 6 at start-up changed nothing";
+    const Comparison same = CompareImages(run.Captured(4), run.Captured(8));
+    EXPECT_TRUE(same.matches) << "not the edit that key 6 selects: " << same.message;
+}
+
+// While the blur amount is shown (mode 6, keypad .), the room is drawn plain and the occlusion
+// is off. Switching it off brings back the room program and the occlusion switch of before,
+// even after a program key changed the room meanwhile; keypad Enter in mode 1 meanwhile does
+// nothing.
+TEST(MirrabelKeys, BlurAmountViewRestoresTheRoomProgramAndTheOcclusionSwitch)
+{
+    ExpectReferences({"step 16",
+                      "at 2 key 0", "at 2 key [.]",                          // shown
+                      "at 3 key 2",                                          // normal-mapped room
+                      "at 4 key [.]",                                        // no more: as at the start
+                      "at 5 key 5", "at 5 key enter", "at 5 key 0", "at 5 key [.]",  // occlusion off, shown
+                      "at 6 key 5", "at 6 key enter",                        // occlusion stays off
+                      "at 7 key 1", "at 7 key 0", "at 7 key [.]"},           // no more: occlusion off
+                     {{4, "mirrabel/default"}, {6, "mirrabel/blur_amount"}, {7, "mirrabel/occlusion_off"}});
+}
+
+// While the lights move, the point light circles (0, y, -10) at three quarters of its radius,
+// wherever its x and z were moved before (here to 2.5 and -11.5): one radian after a second of
+// motion is the picture of the lights animated from the start.
+TEST(MirrabelKeys, PointLightCirclesItsStartEvenAfterAnEdit)
+{
+    ExpectReferences({"step 100", "at 2 key 7", "at 2 hold kp6", "at 2 hold kp8", "at 7 release kp6",
+                      "at 5 release kp8", "at 8 key l"},
+                     {{17, "mirrabel/lights_animated"}});
+}
+
 // --- the spot light's volume ------------------------------------------------------------------
 
 // The light volumes' vertex shader replaced with one that spreads every volume over the whole
@@ -259,6 +310,7 @@ struct SpotCase {
     const char* name;
     std::vector<std::string> script;  // camera, spot position, axis and angle all set by `ready`
     unsigned ready;
+    long litAtLeast = 4000;           // pixels the spot must make bluer, for the case to count
 };
 
 struct SpotFrames {
@@ -344,6 +396,9 @@ const SpotCase spotCases[] = {
      {"step 50", "at 2 hold up", "at 38 release up", "at 2 hold d", "at 8 release d", "at 38 hold left ctrl",
       "at 43 release left ctrl", "at 44 motion 190 460"},
      45},
+    // Keypad 1 twice in mode 5: an angle of 0, where the pyramid is a line and the cone lights
+    // nothing either.
+    {"ZeroAngle", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp1", 3, 2)), 5, 0},
     // The default view with the light straight into the window (no depth of field).
     {"LightStraightIntoTheWindow", {"step 16", "at 2 key 0", "at 2 key enter"}, 3},
     // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
@@ -364,7 +419,7 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
 {
     const SpotFrames everywhere = RunSpotCase(GetParam(), true);
     const SpotFrames volume = RunSpotCase(GetParam(), false);
-    EXPECT_GT(BluerPixels(everywhere.lit, everywhere.unlit), 4000) << "the case must light something";
+    EXPECT_GE(BluerPixels(everywhere.lit, everywhere.unlit), GetParam().litAtLeast) << "the case must light something";
     // Measured: a few pixels (up to 14) a level apart, where the two ways of finding a pixel's
     // place in the geometry buffer round differently; none more.
     const ReferenceTolerance rounding = {1, 0.0};
@@ -458,16 +513,19 @@ double MeanLuminance(const Image& image, const Pixel& centre, int half)
     return sum / count;
 }
 
-// Only the ambient term, straight into the window, with and without occlusion: their ratio is
-// the occlusion term. Once at the start and once looking down 35 degrees at the statue's base.
+// Frame 2 and on: only the ambient term, straight into the window, and the keypad on the
+// occlusion (mode 1). With and without occlusion, the ratio of two frames is the occlusion term.
+const std::vector<std::string> ambientAlone = {
+    "step 16",
+    "at 2 key 6", "at 2 key enter", "at 2 key 7", "at 2 key enter", "at 2 key 8", "at 2 key enter",
+    "at 2 key 0", "at 2 key enter", "at 2 key 5",
+};
+
+// Once at the start and once looking down 35 degrees at the statue's base.
 TEST(MirrabelEffects, OcclusionDarkensTheStatuesBaseAndTheCornersButNotAnOpenWall)
 {
-    const std::vector<std::string> script = {
-        "step 16",
-        "at 2 key 6", "at 2 key enter", "at 2 key 7", "at 2 key enter", "at 2 key 8", "at 2 key enter",
-        "at 2 key 0", "at 2 key enter", "at 2 key 5",
-        "at 3 key enter", "at 4 key enter", "at 4 motion 640 575", "at 5 key enter",
-    };
+    const std::vector<std::string> script =
+        With(ambientAlone, {"at 3 key enter", "at 4 key enter", "at 4 motion 640 575", "at 5 key enter"});
     ProgramRun run = RunMirrabel(script, {2, 3, 4, 5});
     auto term = [&](unsigned withFrame, const double world[3], double pitch) {
         const Pixel pixel = Project(world, startEye, 0.0, pitch);
@@ -480,6 +538,223 @@ TEST(MirrabelEffects, OcclusionDarkensTheStatuesBaseAndTheCornersButNotAnOpenWal
     EXPECT_GT(wall, 0.9);
     EXPECT_LT(term(2, corner, 0.0), wall - 0.15);
     EXPECT_LT(term(4, base, 35.0), wall - 0.15);
+}
+
+// The back wall's occlusion term along the column at world x, over the pixel rows top to bottom.
+double BackWallTerm(const Image& with, const Image& without, double x, int top, int bottom)
+{
+    const double world[3] = {x, 4.0, -20.0};
+    const int column = static_cast<int>(Project(world, startEye, 0.0, 0.0).x);
+    double occluded = 0.0, open = 0.0;
+    for (int y = top; y < bottom; ++y) {
+        occluded += Luminance(with, column, y);
+        open += Luminance(without, column, y);
+    }
+    return occluded / open;
+}
+
+// How far from a corner of the back wall (at x = corner, inward the direction along it) the
+// occlusion darkens the wall, in world units: where the term first comes within 0.012 of the
+// open wall's, the median from 2 to 3 units out. (The median passes over the mortar joints,
+// which darken a little wherever they are.)
+double OcclusionReach(const Image& with, const Image& without, double corner, double inward, int top, int bottom)
+{
+    std::vector<double> open;
+    for (int i = 0; i <= 50; ++i)
+        open.push_back(BackWallTerm(with, without, corner + inward * (2.0 + i * 0.02), top, bottom));
+    std::nth_element(open.begin(), open.begin() + 25, open.end());
+    for (int i = 0; i < 200; ++i) {
+        if (BackWallTerm(with, without, corner + inward * i * 0.01, top, bottom) >= open[25] - 0.012)
+            return i * 0.01;
+    }
+    return 2.0;
+}
+
+// The occlusion unblurred, so that what is measured is the sampling's reach: the darkening ends
+// about 0.83 of the sampling radius (1 unit) from the back wall's two corners. Measured in five
+// bands of rows at either corner: 0.79 to 0.87 units, mean 0.83 (with the radius halved, 0.41 to
+// 0.43).
+TEST(MirrabelEffects, OcclusionReachesTheSamplingRadiusFromACorner)
+{
+    ProgramRun run = RunMirrabel(With(ambientAlone, {"at 2 key [.]", "at 3 key enter"}), {2, 3});
+    const Image with = run.Captured(2), without = run.Captured(3);
+    double sum = 0.0;
+    int count = 0;
+    for (int top = 150; top < 650; top += 100) {
+        for (double side : {-1.0, 1.0}) {
+            const double reach = OcclusionReach(with, without, 10.0 * side, -side, top, top + 100);
+            EXPECT_GT(reach, 0.7) << "rows " << top << ", corner at x = " << 10 * side;
+            EXPECT_LT(reach, 0.95) << "rows " << top << ", corner at x = " << 10 * side;
+            sum += reach;
+            ++count;
+        }
+    }
+    EXPECT_NEAR(sum / count, 0.83, 0.05);
+}
+
+// How much the occlusion darkens the ambient light near the back wall's corners: the luminance
+// it takes away within 0.6 units of them.
+double DarkeningAtTheCorners(const Image& with, const Image& without)
+{
+    double darkening = 0.0;
+    for (double side : {-1.0, 1.0}) {
+        const double cornerWorld[3] = {10.0 * side, 4.0, -20.0}, innerWorld[3] = {9.4 * side, 4.0, -20.0};
+        const int corner = static_cast<int>(Project(cornerWorld, startEye, 0.0, 0.0).x);
+        const int inner = static_cast<int>(Project(innerWorld, startEye, 0.0, 0.0).x);
+        for (int x = std::min(corner, inner); x < std::max(corner, inner); ++x) {
+            for (int y = 150; y < 650; ++y)
+                darkening += Luminance(without, x, y) - Luminance(with, x, y);
+        }
+    }
+    return darkening;
+}
+
+// Keypad 1 in mode 1 stops at a strength of 0.1, nine presses down from 1.0: the darkening is
+// then a tenth of the start's (it scales with the strength; measured 0.097, and 0.199 at 0.2).
+TEST(MirrabelKeys, OcclusionStrengthStopsAtATenth)
+{
+    ProgramRun run = RunMirrabel(With(With(ambientAlone, KeyPressesInFrames("kp1", 3, 12)), {"at 16 key enter"}),
+                                 {2, 15, 16});
+    const double full = DarkeningAtTheCorners(run.Captured(2), run.Captured(16));
+    const double least = DarkeningAtTheCorners(run.Captured(15), run.Captured(16));
+    EXPECT_GT(full, 50000.0);
+    EXPECT_NEAR(least / full, 0.1, 0.015);
+}
+
+// 100 ms frames (0.5 units a frame, 0.1 with shift): the camera forward 9 and right 5, to
+// (5, 4, -9), looking straight down at the floor 8 units below; the point light moved from
+// (0, 0, -10) to (5, -3.7, -9), 0.3 above the floor under the camera. From frame 27 only the
+// point light, straight into the window, with the keypad on it.
+const std::vector<std::string> pointLightOverTheFloor = {
+    "step 100",
+    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 12 release d",
+    "at 21 motion 640 625", "at 22 motion 640 625",
+    "at 2 key 7", "at 3 hold kp6", "at 13 release kp6", "at 3 hold kp5", "at 5 release kp5",
+    "at 3 hold kp3", "at 10 release kp3",
+    "at 23 key left shift", "at 23 hold left shift", "at 23 hold kp3", "at 25 release kp3",
+    "at 25 release left shift", "at 25 keyup left shift",
+    "at 26 key 0", "at 26 key enter", "at 26 key 6", "at 26 key enter", "at 26 key 5", "at 26 key [*]",
+    "at 26 key 8", "at 26 key enter", "at 26 key 7",
+};
+
+const double overTheFloorEye[3] = {5.0, 4.0, -9.0};
+
+// The mean radius, in world units, out to which a light adds more than 2 levels to the channel,
+// on the floor around (x, z), seen from overTheFloorEye; along 16 directions, each from the
+// light's centre outward to the last lit pixel.
+double LitRadiusOnTheFloor(const Image& lit, const Image& unlit, int channel, double x, double z)
+{
+    const double pi = 3.14159265358979;
+    double sum = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        const double direction = i * pi / 8 + 0.1;
+        double edge = 0.0;
+        for (double radius = 0.0; radius < 4.0; radius += 0.002) {
+            const double world[3] = {x + radius * std::cos(direction), -4.0, z + radius * std::sin(direction)};
+            const Pixel pixel = Project(world, overTheFloorEye, 0.0, 90.0);
+            const int px = static_cast<int>(pixel.x), py = static_cast<int>(pixel.y);
+            if (px < 1 || py < 1 || px >= frameWidth - 1 || py >= frameHeight - 1)
+                break;
+            int most = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx)
+                    most = std::max(most, lit.At(px + dx, py + dy)[channel] - unlit.At(px + dx, py + dy)[channel]);
+            }
+            if (most > 2)
+                edge = radius;
+        }
+        sum += edge;
+    }
+    return sum / 16;
+}
+
+// Keypad 1 in mode 3 stops at a radius of 0.5 (1.5, 1.0, 0.5, 0.5, 0.5): the point light 0.3
+// above the floor then lights a disc of radius sqrt(0.5^2 - 0.3^2) = 0.4 (measured 0.397; 0.934
+// at a radius of 1.0, 1.429 at 1.5, where the expected are 0.95 and 1.47).
+TEST(MirrabelKeys, PointLightRadiusStopsAtHalfAUnit)
+{
+    ProgramRun run = RunMirrabel(With(With(pointLightOverTheFloor, KeyPressesInFrames("kp1", 27, 5)),
+                                      {"at 34 key enter"}),
+                                 {27, 33, 34});
+    const Image unlit = run.Captured(34);
+    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(27), unlit, 0, 5.0, -9.0), 0.95, 0.04) << "one press: 1.0";
+    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(33), unlit, 0, 5.0, -9.0), 0.4, 0.03) << "five presses: 0.5";
+}
+
+// Keypad 1 and 7 in mode 5 have no limit: four presses of keypad 1 give -0.2, twenty of
+// keypad 7 then 1.8, and both light as 0.2 does, since the cone's cutoff is the cosine of the
+// angle.
+TEST(MirrabelKeys, SpotAngleHasNoLimit)
+{
+    ProgramRun run = RunMirrabel(With(With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp1", 3, 4)),
+                                      KeyPressesInFrames("kp7", 8, 20)),
+                                 {7, 28});
+    const Comparison negative = CompareWithReference(run.Captured(7), "mirrabel/default", run.Folder());
+    EXPECT_TRUE(negative.matches) << "-0.2: " << negative.message;
+    const Comparison beyondOne = CompareWithReference(run.Captured(28), "mirrabel/default", run.Folder());
+    EXPECT_TRUE(beyondOne.matches) << "1.8: " << beyondOne.message;
+}
+
+// The spot 3 units above the floor at (5, -1, -9), reach 5, right under the camera of
+// pointLightOverTheFloor; from frame 24 only the spot light, straight into the window, the
+// keypad on its angle.
+const std::vector<std::string> spotOverTheFloor = {
+    "step 100",
+    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 12 release d",
+    "at 21 motion 640 625", "at 22 motion 640 625",
+    "at 2 key 8", "at 3 hold kp3", "at 15 release kp3", "at 3 hold kp6", "at 13 release kp6",
+    "at 15 key kp7", "at 16 key kp7", "at 17 key kp7", "at 18 key kp7",
+    "at 23 key 0", "at 23 key enter", "at 23 key 6", "at 23 key enter", "at 23 key 5", "at 23 key [*]",
+    "at 23 key 7", "at 23 key enter", "at 23 key 9",
+};
+
+// Where along a direction on the floor, in world units from the spot's foot at (5, -4, -9), the
+// light of a cone falls to half of that of a wide cone (0.5, lit in full far beyond): the pixels
+// of the two frames differ by the cone's factor alone.
+double HalfLightRadius(const Image& cone, const Image& wide, double direction)
+{
+    for (double radius = 0.5; radius < 4.0; radius += 0.002) {
+        const double world[3] = {5.0 + radius * std::cos(direction), -4.0, -9.0 + radius * std::sin(direction)};
+        const Pixel pixel = Project(world, overTheFloorEye, 0.0, 90.0);
+        const int px = static_cast<int>(pixel.x), py = static_cast<int>(pixel.y);
+        if (px < 1 || py < 1 || px >= frameWidth - 1 || py >= frameHeight - 1)
+            break;
+        int inCone = 0, inWide = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                inCone += cone.At(px + dx, py + dy)[2];
+                inWide += wide.At(px + dx, py + dy)[2];
+            }
+        }
+        if (inWide > 0 && 2 * inCone < inWide)
+            return radius;
+    }
+    return 0.0;
+}
+
+// The spot's light is full out to 0.7 of its edge's tangent and gone at the edge, where the
+// pyramid's sides are: the tangent twice that of half the angle. So on the floor 3 units below,
+// it falls to half at 0.85 * 3 * 2 tan(angle * pi / 2): 1.657 units at 0.2 (the start's cutoff)
+// and 2.599 at 0.3 (the one keypad 7 sends). Measured along 16 directions: within 0.006 of
+// that fraction at both.
+TEST(MirrabelEffects, SpotLightFallsToHalfWhereItsAngleSays)
+{
+    ProgramRun run = RunMirrabel(With(spotOverTheFloor, {"at 25 key kp7", "at 26 key kp7", "at 27 key kp7"}),
+                                 {24, 25, 27});
+    const Image wide = run.Captured(27);
+    const double pi = 3.14159265358979;
+    for (const auto& [frame, angle] : {std::pair<unsigned, double>{24, 0.2}, {25, 0.3}}) {
+        const Image cone = run.Captured(frame);
+        const double edge = 3.0 * 2.0 * std::tan(angle * pi / 2);
+        double sum = 0.0;
+        for (int i = 0; i < 16; ++i) {
+            const double direction = i * pi / 8 + 0.1;
+            const double fraction = HalfLightRadius(cone, wide, direction) / edge;
+            EXPECT_NEAR(fraction, 0.85, 0.015) << "angle " << angle << ", towards " << i * 22.5 << " degrees";
+            sum += fraction;
+        }
+        EXPECT_NEAR(sum / 16, 0.85, 0.008) << "angle " << angle;
+    }
 }
 
 // Straight into the window (no blur): the point light changes nothing outside the cube's outline
