@@ -622,22 +622,25 @@ TEST(MirrabelKeys, OcclusionStrengthStopsAtATenth)
 }
 
 // 100 ms frames (0.5 units a frame, 0.1 with shift): the camera forward 9 and right 5, to
-// (5, 4, -9), looking straight down at the floor 8 units below; the point light moved from
-// (0, 0, -10) to (5, -3.7, -9), 0.3 above the floor under the camera. From frame 27 only the
-// point light, straight into the window, with the keypad on it.
-const std::vector<std::string> pointLightOverTheFloor = {
+// (5, 4, -9), then turned to look straight down at the floor 8 units below.
+const std::vector<std::string> cameraOverTheFloor = {
     "step 100",
     "at 2 hold up", "at 20 release up", "at 2 hold d", "at 12 release d",
     "at 21 motion 640 625", "at 22 motion 640 625",
+};
+
+const double overTheFloorEye[3] = {5.0, 4.0, -9.0};
+
+// The point light moved from (0, 0, -10) to (5, -3.7, -9), 0.3 above the floor under the
+// camera. From frame 27 only the point light, straight into the window, with the keypad on it.
+const std::vector<std::string> pointLightOverTheFloor = With(cameraOverTheFloor, {
     "at 2 key 7", "at 3 hold kp6", "at 13 release kp6", "at 3 hold kp5", "at 5 release kp5",
     "at 3 hold kp3", "at 10 release kp3",
     "at 23 key left shift", "at 23 hold left shift", "at 23 hold kp3", "at 25 release kp3",
     "at 25 release left shift", "at 25 keyup left shift",
     "at 26 key 0", "at 26 key enter", "at 26 key 6", "at 26 key enter", "at 26 key 5", "at 26 key [*]",
     "at 26 key 8", "at 26 key enter", "at 26 key 7",
-};
-
-const double overTheFloorEye[3] = {5.0, 4.0, -9.0};
+});
 
 // The mean radius, in world units, out to which a light adds more than 2 levels to the channel,
 // on the floor around (x, z), seen from overTheFloorEye; along 16 directions, each from the
@@ -695,18 +698,14 @@ TEST(MirrabelKeys, SpotAngleHasNoLimit)
     EXPECT_TRUE(beyondOne.matches) << "1.8: " << beyondOne.message;
 }
 
-// The spot 3 units above the floor at (5, -1, -9), reach 5, right under the camera of
-// pointLightOverTheFloor; from frame 24 only the spot light, straight into the window, the
-// keypad on its angle.
-const std::vector<std::string> spotOverTheFloor = {
-    "step 100",
-    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 12 release d",
-    "at 21 motion 640 625", "at 22 motion 640 625",
+// The spot 3 units above the floor at (5, -1, -9), reach 5, right under the camera; from frame
+// 24 only the spot light, straight into the window, the keypad on its angle.
+const std::vector<std::string> spotOverTheFloor = With(cameraOverTheFloor, {
     "at 2 key 8", "at 3 hold kp3", "at 15 release kp3", "at 3 hold kp6", "at 13 release kp6",
     "at 15 key kp7", "at 16 key kp7", "at 17 key kp7", "at 18 key kp7",
     "at 23 key 0", "at 23 key enter", "at 23 key 6", "at 23 key enter", "at 23 key 5", "at 23 key [*]",
     "at 23 key 7", "at 23 key enter", "at 23 key 9",
-};
+});
 
 // Where along a direction on the floor, in world units from the spot's foot at (5, -4, -9), the
 // light of a cone falls to half of that of a wide cone (0.5, lit in full far beyond): the pixels
