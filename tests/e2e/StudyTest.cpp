@@ -105,12 +105,22 @@ std::vector<std::string> PassPictures(const std::string& tiles, unsigned pass)
     return files;
 }
 
+// Two pictures of one pass that must cover the same pixels: where the colour is not the clear
+// colour, the depth is not the cleared value's black. The colour comes from the replayer's
+// snapshots, the depth from its state dump: a picture turned upside down fails.
+struct SameCoverage {
+    const char* colour;
+    const char* depth;
+    uint8_t clearColour[3];
+};
+
 // The passes each program is made to draw by default, in order: fragment shader, then the
 // target's size and the images the pass writes.
 struct StudyCase {
     const char* program;
     std::vector<std::string> passes;
     bool inSuite;
+    std::vector<SameCoverage> sameCoverage = {};
 };
 
 const std::string gbuffer = "1280x800: colour 0 (RGBA8), colour 1 (RGBA8), colour 2 (RGBA16F), depth";
@@ -122,7 +132,8 @@ const StudyCase studyCases[] = {
     {"nuvaro",
      {"toon/toon.frag -> 640x480: colour 0 (RGBA8), colour 1 (RGBA8), depth",
       "toon/sobel.frag -> the window 640x480: colour, depth"},
-     true},
+     true,
+     {{"01-toon_toon-colour0.png", "01-toon_toon-depth.png", {64, 64, 64}}}},
     {"kestalin",
      {"dof/first.frag -> 1280x800: colour 0 (RGBA), depth", "dof/second.frag -> 640x400: colour 0 (RGBA)",
       "dof/third.frag -> 640x400: colour 0 (RGBA)", "dof/fourth.frag -> 640x400: colour 0 (RGBA)",
@@ -196,6 +207,23 @@ TEST_P(Study, ListsThePassesInOrderAndEndsOnTheProgramsOwnFrame)
     }
     if (STUDY_WITH_TIMES) {
         EXPECT_NEAR(shares, 100.0, 10.0) << "the passes' shares, the swap's left out";
+    }
+
+    for (const SameCoverage& pair : row.sameCoverage) {
+        const Image colour = ReadPng(study.Tiles(row.program) + "/" + pair.colour);
+        const Image depth = ReadPng(study.Tiles(row.program) + "/" + pair.depth);
+        ASSERT_EQ(colour.width, depth.width);
+        ASSERT_EQ(colour.height, depth.height);
+        long drawn = 0, disagreeing = 0;
+        for (int y = 0; y < colour.height; ++y) {
+            for (int x = 0; x < colour.width; ++x) {
+                const bool coloured = !std::equal(pair.clearColour, pair.clearColour + 3, colour.At(x, y));
+                drawn += coloured;
+                disagreeing += coloured != (Luminance(depth, x, y) > 0.0);
+            }
+        }
+        EXPECT_GT(drawn, colour.width * colour.height / 10) << pair.colour;
+        EXPECT_LT(disagreeing, colour.width * colour.height / 1000) << pair.colour << " and " << pair.depth;
     }
 
     // The last pass's picture of the window is the frame the program shows.

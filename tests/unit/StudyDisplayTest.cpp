@@ -70,6 +70,9 @@ std::vector<MappingCase> Cases()
          {{0, 0, 0, 0, 0}, {17, 9, 254, 254, 254}, {18, 9, 255, 255, 255}},
          "R = G = B, values 0 to 500; black 0, white 1.99 (99th percentile)", false},
         // All at or under the 99th percentile: the largest value is white.
+        // Large values without an exponent.
+        {"Thousands", Grey(2, 1, {0.0f, 1012.5f}), false, {{1, 0, 255, 255, 255}},
+         "R = G = B, values 0 to 1012; black 0, white 1012 (max)", false},
         {"LargestIsWhite", Grey(2, 1, {0.5f, 4.0f}), false, {{0, 0, 32, 32, 32}, {1, 0, 255, 255, 255}},
          "R = G = B, values 0.5 to 4; black 0, white 4 (max)", false},
         // Negative values: each channel from its own range, a constant channel as it is.
@@ -141,6 +144,12 @@ struct AlphaCase {
     std::string note;
 };
 
+std::vector<float> Repeated(float value, size_t count, std::vector<float> others)
+{
+    others.insert(others.end(), count, value);
+    return others;
+}
+
 class StudyAlpha : public testing::TestWithParam<AlphaCase> {};
 
 TEST_P(StudyAlpha, GetsAPictureOnlyWhenItHoldsData)
@@ -161,6 +170,10 @@ const AlphaCase alphaCases[] = {
     {"WhereDrawn", {0.0f, 1.0f, 1.0f}, false, false, "alpha 0 or 1 only"},
     {"SameAsRed", {0.2f, 0.4f}, true, false, "alpha the same as red"},
     {"Rounding", {254.0f / 255.0f, 1.0f}, false, false, "alpha 0.996 to 1"},
+    // 1 but in one pixel of 25, where a blur reads past its target's edge: no data.
+    {"RareOtherValues", Repeated(1.0f, 24, {0.5f}), false, false, "alpha 1 but in 4 % of the pixels (0.5 to 1)"},
+    // ... in one of 19 it is.
+    {"OtherValuesNotRare", Repeated(1.0f, 18, {0.5f}), false, true, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases),

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
 const uint8_t notFinite[3] = {255, 0, 255};
 const double percentile = 0.99;
-const float farthestGrey = 0.2f;  // depth: the cleared value's black stays apart from it
+const float farthestGrey = 0.2f;
+const double rareShare = 0.05;  // an alpha that differs from its usual value in fewer pixels  // depth: the cleared value's black stays apart from it
 
 std::string Number(float value, int digits)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    // Whole numbers up to millions read better without an exponent: 1010, not 1.01e+03.
+    if (std::fabs(value) >= 1000.0f && std::fabs(value) < 1e7f)
+        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     return text;
 }
 
@@ -282,7 +288,23 @@ AlphaSummary SummariseAlpha(const FloatImage& image)
         auto ends = RangeEnds(low, high);
         summary.note = "alpha " + ends.first + " to " + ends.second;
     } else {
-        summary.worthAPicture = true;
+        // One value nearly everywhere, as where a blur reads past a clamped edge, is no data.
+        std::map<float, size_t> counts;
+        for (size_t i = 3; i < image.values.size(); i += 4)
+            ++counts[image.values[i]];
+        auto common = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+        size_t others = 0;
+        for (size_t i = 3; i < image.values.size(); i += 4)
+            others += std::fabs(image.values[i] - common->first) > 2.0f / 255.0f;
+        const double share = static_cast<double>(others) / static_cast<double>(image.values.size() / 4);
+        if (share < rareShare) {
+            auto ends = RangeEnds(low, high);
+            summary.note = "alpha " + Number(common->first, 3) + " but in " + Number(static_cast<float>(100.0 * share), 2) +
+                           " % of the pixels (" + ends.first + " to " + ends.second + ")";
+        } else {
+            summary.worthAPicture = true;
+        }
     }
     return summary;
 }

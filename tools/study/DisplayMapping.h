@@ -50,7 +50,8 @@ FloatImage ToFloat(const Image& image);
 
 // What a colour image's alpha channel holds: data worth a picture of its own (a blur amount, a
 // luminance), or only what a few words under the colour picture say ("alpha 0 or 1 only" where
-// a pass drew over a cleared target, "alpha the same as red", "alpha 0.996 to 1" for rounding).
+// a pass drew over a cleared target, "alpha the same as red", "alpha 0.996 to 1" for rounding,
+// "alpha 1 but in 1.6 % of the pixels (0.787 to 1)" where a blur reads past a clamped edge).
 // The note is empty for the usual constant 1.
 struct AlphaSummary {
     bool worthAPicture = false;

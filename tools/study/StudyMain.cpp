@@ -787,12 +787,13 @@ void Study::WriteTable()
         table << "| | buffer swap | | | " << Fixed(swap.milliseconds, 2) << " | " << Fixed(swap.share, 1) << " % |\n";
         table << "| | whole frame | | | " << Fixed(profile.frameMilliseconds, 2) << " | 100 % |\n";
     }
-    table << "\nHow the images show their values: 8-bit targets as they are stored. Float targets: "
-          << "values of 0 or more scaled so that the 99th percentile of the drawn pixels is white; "
-          << "signed values (positions, logarithms) each channel from its own lowest (black) to its "
-          << "highest (white) value. Depth from its own range, the nearest drawn pixel white, the "
-          << "farthest dark grey, the cleared value black. Each image's mapping is stated under it; an "
-          << "alpha channel that holds more than one value gets an image of its own.\n";
+    table << "\nHow the images show their values: 8-bit targets as they are stored. Float targets of values 0 "
+          << "or more linearly, 0 black and the 99th percentile of the non-black pixels white; signed ones "
+          << "(positions, logarithms) each channel from its own lowest (black) to its highest (white) "
+          << "value. Depth from its own range, the nearest pixel white, the farthest dark grey, the "
+          << "cleared value black. Each image's mapping is written under it. An alpha channel that holds "
+          << "data gets an image of its own; one that only marks where a pass drew, repeats red or holds "
+          << "one value nearly everywhere is named under the colour image instead.\n";
 }
 
 // Moves a finished file or folder into place, replacing what was there.
