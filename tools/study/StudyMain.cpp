@@ -818,6 +818,8 @@ void Study::Commit()
     MoveInto(Work("tiles"), options.tiles);
     MoveInto(Work(options.program + ".md"), options.docs / (options.program + ".md"));
     MoveInto(Work(options.program + ".png"), options.docs / (options.program + ".png"));
+    std::error_code error;
+    fs::remove(options.tiles.parent_path() / (options.program + ".log"), error);  // an earlier failure's
 }
 
 void Study::Make()
