@@ -19,15 +19,14 @@
 //       framebuffer or the drawing program changes; with --against, that other build's
 //       profile first, then this build's
 // Without a display, run it under xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
+#include "ChildProcess.h"
 #include "FrameBuffer.h"
+#include "Machine.h"
 #include "ShaderProgram.h"
 #include "Skeleton.h"
+#include "TextFiles.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +40,6 @@
 #include <numeric>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -98,23 +96,6 @@ int RunUnitPass()
     return 0;
 }
 
-long long MonotonicMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::vector<std::string> ReadLines(const fs::path& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(line);
-    return lines;
-}
-
 // Where a program's binary lies and the folder it runs from.
 struct Build {
     std::string binaryDir;
@@ -129,9 +110,7 @@ Build BuildAt(const fs::path& binaryDir)
 {
     Build build{fs::absolute(binaryDir).string(), ""};
     const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    std::ifstream cache(binaryDir / "CMakeCache.txt");
-    std::string line;
-    while (std::getline(cache, line)) {
+    for (const std::string& line : ReadLines((binaryDir / "CMakeCache.txt").string())) {
         if (line.compare(0, key.size(), key) == 0)
             build.sourceRoot = line.substr(key.size());
     }
@@ -147,14 +126,7 @@ struct Run {
     std::vector<std::string> passes;
     fs::path output;
 
-    std::string ReportValue(const std::string& word) const
-    {
-        for (const std::string& line : report) {
-            if (line.compare(0, word.size() + 1, word + " ") == 0)
-                return line.substr(word.size() + 1);
-        }
-        return "?";
-    }
+    std::string ReportValue(const std::string& word) const { return FirstValueAfterWord(report, word, "?"); }
 
     bool Good() const { return status == 0 && !milliseconds.empty(); }
 };
@@ -177,27 +149,19 @@ Run Measure(const std::string& program, int frames, int warmup, bool profile,
     fs::remove(timing);
     fs::remove(passes);
 
-    const std::string binary = program == unitName ? fs::canonical("/proc/self/exe").string()
-                                                   : build.binaryDir + "/bin/" + program;
-    run.spawnMicroseconds = MonotonicMicroseconds();
-    pid_t child = fork();
-    if (child == 0) {
-        int output = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (output < 0 || chdir(build.sourceRoot.c_str()) != 0)
-            _exit(127);
-        dup2(output, 1);
-        dup2(output, 2);
-        setenv("LD_PRELOAD", DEMOS_DRIVER, 1);
-        setenv("DEMO_DRIVER_SCRIPT", script.c_str(), 1);
-        if (program == unitName)
-            execl(binary.c_str(), binary.c_str(), "--unit-pass", static_cast<char*>(nullptr));
-        else
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ChildProcess child;
+    if (program == unitName)
+        child.arguments = {fs::canonical("/proc/self/exe").string(), "--unit-pass"};
+    else
+        child.arguments = {build.binaryDir + "/bin/" + program};
+    child.directory = build.sourceRoot;
+    child.environment = {"LD_PRELOAD=" DEMOS_DRIVER, "DEMO_DRIVER_SCRIPT=" + script.string()};
+    child.output = child.errors = run.output.string();
+    const StartedChild started = StartChild(child);
+    // The driver's start-up marks are on the same clock.
+    run.spawnMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(started.startTime.time_since_epoch()).count();
+    run.status = WaitForChild(started.pid);
     run.report = ReadLines(report);
     run.passes = ReadLines(passes);
     std::ifstream file(timing);
@@ -253,26 +217,6 @@ std::map<std::string, double> StartupSegments(const Run& run)
 
 const char* const startupColumns[] = {"process start", "window", "shader builds",
                                       "framebuffers",  "loaders", "first frame"};
-
-std::string Fixed(double value, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string FirstLineOf(const char* path, const char* key)
-{
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.compare(0, std::strlen(key), key) == 0) {
-            size_t colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(colon + 2);
-        }
-    }
-    return "?";
-}
 
 bool Failed(const Run& run)
 {
@@ -362,9 +306,8 @@ int PrintTables(const std::vector<std::string>& programs, int frames, int warmup
         renderer = list.front().ReportValue("renderer");
         version = list.front().ReportValue("gl_version");
     }
-    std::printf("Machine: %s, %u cores; OpenGL %s on %s.\n",
-                FirstLineOf("/proc/cpuinfo", "model name").c_str(),
-                std::thread::hardware_concurrency(), version.c_str(), renderer.c_str());
+    std::printf("Machine: %s; OpenGL %s on %s.\n", MachineDescription().c_str(), version.c_str(),
+                renderer.c_str());
     std::printf("%d frames per run, the first %d not counted, 16 ms simulated frame step; median "
                 "of %d runs. 1 unit = %.1f fps (the blur pass alone, median of its runs).\n\n",
                 frames, warmup, repeats, Median(unitRates));

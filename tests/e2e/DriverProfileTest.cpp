@@ -1,6 +1,7 @@
 // What the driver records for the frame-time benchmark: the passes of a profiling run, named by
 // framebuffer and program, and the start-up timeline.
 #include "ProgramRun.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct Pass {
 std::map<unsigned, std::vector<Pass>> PassesByFrame(const std::string& path)
 {
     std::map<unsigned, std::vector<Pass>> frames;
-    for (const std::string& line : SplitLines(ReadFile(path))) {
+    for (const std::string& line : ReadLines(path)) {
         std::istringstream words(line);
         std::string word, name;
         unsigned frame = 0, index = 0;

@@ -1,6 +1,7 @@
 // The two light-probe programs run from a folder of their own whose probe is another: brighter,
 // of odd size, too small, missing or broken; and with their other files missing.
 #include "HdrRuns.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "BrokenTree.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 

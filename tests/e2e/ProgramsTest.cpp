@@ -2,6 +2,7 @@
 // they print, and how they fail to start.
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
+#include "TextFiles.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>

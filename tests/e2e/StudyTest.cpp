@@ -7,6 +7,7 @@
 //   cd build && STUDY_ALL=1 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest -R Study
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 

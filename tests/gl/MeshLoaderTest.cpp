@@ -6,6 +6,7 @@
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
 #include "ShaderProgram.h"
+#include "TextFiles.h"
 #include "VertexBuffer.h"
 
 #include <iostream>
@@ -21,15 +22,7 @@ class CoutCapture {
 public:
     CoutCapture() : previous(std::cout.rdbuf(text.rdbuf())) {}
     ~CoutCapture() { std::cout.rdbuf(previous); }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream stream(text.str());
-        std::string line;
-        while (std::getline(stream, line))
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return SplitLines(text.str()); }
 
 private:
     std::ostringstream text;

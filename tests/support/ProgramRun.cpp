@@ -1,39 +1,20 @@
 #include "ProgramRun.h"
 
+#include "ChildProcess.h"
 #include "ScratchFiles.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
 
 std::string ShellQuote(const std::string& text)
 {
@@ -101,17 +82,12 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             throw std::runtime_error("OwnXServer: no pipe");
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the server gets the writing end alone
+        ChildProcess server;
+        server.arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                            "-nolisten", "tcp", "-noreset"};
+        server.output = server.errors = "/dev/null";
+        pid = StartChild(server).pid;
         close(fds[1]);
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n')
@@ -134,7 +110,7 @@ private:
         if (pid <= 0)
             return;
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        WaitForChild(pid);
         pid = -1;
     }
 
@@ -190,28 +166,30 @@ int ProgramRun::Start()
             file << line << "\n";
     }
     std::unique_ptr<OwnXServer> server;
+    ChildProcess child;
+    child.arguments = {"timeout", std::to_string(timeLimit), std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
+    child.directory = workingDirectory;
     // The layer over SDL 2's OpenGL setting as the programs choose it, unless a test sets it.
-    std::string command = "cd " + ShellQuote(workingDirectory) + " && env -u SDL12COMPAT_OPENGL_SCALING";
+    child.removedEnvironment = {"SDL12COMPAT_OPENGL_SCALING"};
     if (!display) {
-        command += " -u DISPLAY";
+        child.removedEnvironment.push_back("DISPLAY");
     } else if (ownXServer) {
         server = std::make_unique<OwnXServer>();
-        command += " DISPLAY=" + server->Display();
+        child.environment.push_back("DISPLAY=" + server->Display());
     }
     if (driver) {
         // A sanitizer build wants its runtime first; the driver needs no checks of its own.
-        command += " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
-        command += " LD_PRELOAD=" + ShellQuote(DEMOS_DRIVER) + " DEMO_DRIVER_SCRIPT=" + ShellQuote(scriptPath);
+        child.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+        child.environment.push_back("LD_PRELOAD=" DEMOS_DRIVER);
+        child.environment.push_back("DEMO_DRIVER_SCRIPT=" + scriptPath);
     }
-    for (const std::string& assignment : environment)
-        command += " " + ShellQuote(assignment);
-    command += " timeout " + std::to_string(timeLimit) + " " + ShellQuote(std::string(DEMOS_BINARY_DIR) + "/bin/" + program) + " >" +
-               ShellQuote(folder + "/stdout.txt") + " 2>" + ShellQuote(folder + "/stderr.txt");
-    int result = std::system(command.c_str());
-    status = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
-    out = ReadFile(folder + "/stdout.txt");
-    err = ReadFile(folder + "/stderr.txt");
-    report = SplitLines(ReadFile(reportPath));
+    child.environment.insert(child.environment.end(), environment.begin(), environment.end());
+    child.output = folder + "/stdout.txt";
+    child.errors = folder + "/stderr.txt";
+    status = RunChild(child);
+    out = ReadFile(child.output);
+    err = ReadFile(child.errors);
+    report = ReadLines(reportPath);
     return status;
 }
 
@@ -237,12 +215,7 @@ std::vector<std::string> ProgramRun::OutLines() const
 
 std::vector<std::string> ProgramRun::ReportValues(const std::string& word) const
 {
-    std::vector<std::string> values;
-    for (const std::string& line : report) {
-        if (line.compare(0, word.size() + 1, word + " ") == 0)
-            values.push_back(line.substr(word.size() + 1));
-    }
-    return values;
+    return ValuesAfterWord(report, word);
 }
 
 Image ProgramRun::Captured(unsigned frame) const

@@ -68,10 +68,8 @@ private:
 // Script lines pressing the key once in each of count frames from the first one on.
 std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
 
-std::string ReadFile(const std::string& path);
 // The text as one word for the shell, in single quotes.
 std::string ShellQuote(const std::string& text);
-std::vector<std::string> SplitLines(const std::string& text);
 
 // Replaces a file of a mirrored tree (a symbolic link) with the given text.
 void ReplaceFile(const std::string& path, const std::string& text);

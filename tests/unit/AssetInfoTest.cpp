@@ -1,6 +1,6 @@
 // The assetinfo tool run as a user runs it: its report, its messages and its exit status.
-#include "ProgramRun.h"
 #include "ScratchFiles.h"
+#include "TextFiles.h"
 
 #include <ImfRgbaFile.h>
 #include <gtest/gtest.h>

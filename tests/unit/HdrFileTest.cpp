@@ -1,6 +1,7 @@
 #include "HdrFile.h"
 #include "HdrTestFiles.h"
 #include "Rgbe.h"
+#include "TextFiles.h"
 
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
@@ -8,7 +9,6 @@
 #include <ImfOutputFile.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 
 using hdr_test::Bytes;
@@ -18,15 +18,6 @@ using hdr_test::ToBytes;
 using hdr_test::WriteFile;
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Pixel i of the test images: values RGBE holds exactly, different in every pixel.
 std::vector<float> TestImage(int width, int height)
@@ -148,7 +139,7 @@ TEST(HdrFileLoadRgbe, DescribesTheHeaderAndKeepsThePixels)
         image.Load(path);
         std::vector<std::string> expected = {"Name: " + path};
         expected.insert(expected.end(), c.description.begin(), c.description.end());
-        EXPECT_EQ(Lines(testing::internal::GetCapturedStdout()), expected);
+        EXPECT_EQ(SplitLines(testing::internal::GetCapturedStdout()), expected);
 
         EXPECT_EQ(image.GetWidth(), c.width);
         EXPECT_EQ(image.GetHeight(), c.height);
@@ -319,7 +310,7 @@ TEST(HdrFileLoadExr, ReadsColourChannelsTopRowFirst)
     HdrFile image;
     testing::internal::CaptureStdout();
     image.Load(path);
-    EXPECT_EQ(Lines(testing::internal::GetCapturedStdout()),
+    EXPECT_EQ(SplitLines(testing::internal::GetCapturedStdout()),
               (std::vector<std::string>{"Name: " + path, "Dimensions: 5x4"}));
     std::vector<float> expected;
     for (int y = 0; y < 4; ++y)

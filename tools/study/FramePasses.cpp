@@ -1,5 +1,7 @@
 #include "FramePasses.h"
 
+#include "TextFiles.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -111,15 +113,6 @@ struct Call {
         }
     }
 };
-
-std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 // Splits at the commas between arguments, not those inside strings, braces or parentheses.
 std::vector<std::string> SplitArguments(const std::string& text)

@@ -11,15 +11,15 @@
 // FRAME counts from 0 (default 60, one second after the first frame); --root runs the program
 // from another tree (with a changed shader, say); --no-times leaves the profile out. Needs an
 // X display; tools/study.sh gives it one, and builds and installs what is needed.
+#include "ChildProcess.h"
 #include "ContactSheet.h"
 #include "DisplayMapping.h"
 #include "FramePasses.h"
+#include "Machine.h"
 #include "Png.h"
 #include "StateDump.h"
+#include "TextFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,103 +146,6 @@ std::string FindOnPath(const std::string& name)
             return candidate.string();
     }
     return "";
-}
-
-// A child process with its output and errors in files.
-struct Child {
-    std::vector<std::string> arguments;
-    fs::path directory;
-    std::vector<std::pair<std::string, std::string>> environment;
-    fs::path output;
-    fs::path errors;
-};
-
-pid_t Spawn(const Child& child)
-{
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    int output = open(child.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int errors = open(child.errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (output < 0 || errors < 0 || chdir(child.directory.c_str()) != 0)
-        _exit(127);
-    dup2(output, 1);
-    dup2(errors, 2);
-    for (const auto& [name, value] : child.environment)
-        setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> arguments;
-    for (const std::string& argument : child.arguments)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    execvp(arguments[0], arguments.data());
-    _exit(127);
-}
-
-int ExitStatus(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs the children, at most `jobs` at a time; returns their exit statuses.
-std::vector<int> RunAll(const std::vector<Child>& children, unsigned jobs)
-{
-    std::vector<int> statuses(children.size(), -1);
-    std::map<pid_t, size_t> running;
-    size_t next = 0;
-    while (next < children.size() || !running.empty()) {
-        while (next < children.size() && running.size() < jobs) {
-            running[Spawn(children[next])] = next;
-            ++next;
-        }
-        int status = 0;
-        pid_t done = wait(&status);
-        if (done < 0)
-            break;
-        auto found = running.find(done);
-        if (found != running.end()) {
-            statuses[found->second] = ExitStatus(status);
-            running.erase(found);
-        }
-    }
-    return statuses;
-}
-
-int Run(const Child& child)
-{
-    return RunAll({child}, 1)[0];
-}
-
-std::vector<std::string> ReadLines(const fs::path& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(line);
-    return lines;
-}
-
-std::string ReportValue(const std::vector<std::string>& report, const std::string& word)
-{
-    for (const std::string& line : report) {
-        if (line.compare(0, word.size() + 1, word + " ") == 0)
-            return line.substr(word.size() + 1);
-    }
-    return "";
-}
-
-std::string Fixed(double value, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    size_t last = text.find_last_not_of(" \t\r");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
 // --- the profile ------------------------------------------------------------------------------
@@ -461,13 +364,13 @@ void Study::RunProfile()
 {
     if (!options.times)
         return;
-    Child child;
+    ChildProcess child;
     child.arguments = {(binaryDir / "bench/frame_time").string(), "--profile", options.program, "--frames",
                        std::to_string(profileFrames), "--warmup", std::to_string(profileWarmup)};
     child.directory = DEMOS_SOURCE_ROOT;
     child.output = Work("profile.md");
     child.errors = Work("profile.log");
-    if (Run(child) != 0)
+    if (RunChild(child) != 0)
         Fail("the frame-time profile of " + options.program + " failed", child.errors);
     profile = ReadProfile(child.output);
     if (profile.rows.empty())
@@ -482,21 +385,20 @@ void Study::Trace()
         script << "limit " << options.frame + 1 << "\n";  // a close request in the frame after
         script << "report " << Work("report.txt").string() << "\n";
     }
-    Child child;
+    ChildProcess child;
     child.arguments = {"apitrace", "trace", "--output", Work("run.trace").string(),
                        (binaryDir / "bin" / options.program).string()};
     child.directory = options.root;
-    child.environment = {{"LD_PRELOAD", DEMOS_DRIVER},
-                         {"DEMO_DRIVER_SCRIPT", Work("script.txt").string()},
+    child.environment = {"LD_PRELOAD=" DEMOS_DRIVER, "DEMO_DRIVER_SCRIPT=" + Work("script.txt").string(),
                          // A sanitizer build's runtime would want to be loaded first.
-                         {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}};
+                         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     child.output = Work("program.out");
     child.errors = Work("program.log");
-    const int status = Run(child);
+    const int status = RunChild(child);
     report = ReadLines(Work("report.txt"));
     if (status != 0)
         Fail(options.program + " ended with status " + std::to_string(status) + " under the tracer", child.errors);
-    std::istringstream window(ReportValue(report, "window"));
+    std::istringstream window(FirstValueAfterWord(report, "window", ""));
     if (!(window >> windowWidth >> windowHeight))
         Fail(options.program + " showed no window under the tracer", child.errors);
 }
@@ -504,7 +406,7 @@ void Study::Trace()
 void Study::FindFramePasses()
 {
     unsigned frames = 0;
-    std::istringstream(ReportValue(report, "frames")) >> frames;
+    std::istringstream(FirstValueAfterWord(report, "frames", "")) >> frames;
     if (frames <= options.frame) {
         Fail("frame " + std::to_string(options.frame) + " is past the run's end: " + options.program +
              " stopped after " + std::to_string(frames) + " frames");
@@ -516,21 +418,21 @@ void Study::FindFramePasses()
     if (options.frame == 0) {
         fs::copy_file(Work("run.trace"), Work("frame.trace"));
     } else {
-        Child trim;
+        ChildProcess trim;
         trim.arguments = {"apitrace", "trim", "--frames=0," + std::to_string(options.frame), "--output",
                           Work("frame.trace").string(), Work("run.trace").string()};
         trim.directory = work;
         trim.output = trim.errors = Work("trim.log");
-        if (Run(trim) != 0)
+        if (RunChild(trim) != 0)
             Fail("apitrace could not trim its trace", trim.errors);
         frameInTrace = 1;
     }
-    Child child;
+    ChildProcess child;
     child.arguments = {"apitrace", "dump", "--multiline=no", "--color=never", Work("frame.trace").string()};
     child.directory = work;
     child.output = Work("frame.dump");
     child.errors = Work("dump.log");
-    if (Run(child) != 0)
+    if (RunChild(child) != 0)
         Fail("apitrace could not read its trace", child.errors);
     std::ifstream dump(child.output);
     frame = FindPasses(dump, frameInTrace, windowWidth, windowHeight,
@@ -555,8 +457,8 @@ void Study::FindFramePasses()
 
 void Study::Replay()
 {
-    std::vector<Child> children;
-    Child snapshots;
+    std::vector<ChildProcess> children;
+    ChildProcess snapshots;
     std::string calls;
     for (const Pass& pass : frame.passes)
         calls += (calls.empty() ? "" : ",") + std::to_string(pass.lastCall);
@@ -572,7 +474,7 @@ void Study::Replay()
     for (const Pass& pass : frame.passes) {
         if (!pass.NeedsStateDump())
             continue;
-        Child state;
+        ChildProcess state;
         state.arguments = {"glretrace", "--dump-state=" + std::to_string(pass.lastCall), Work("frame.trace").string()};
         state.directory = work;
         state.output = Work("state-" + std::to_string(pass.number) + ".json");
@@ -580,7 +482,7 @@ void Study::Replay()
         children.push_back(state);
         dumped.push_back(pass.number);
     }
-    std::vector<int> statuses = RunAll(children, options.jobs);
+    std::vector<int> statuses = RunChildren(children, options.jobs);
     if (statuses[0] != 0)
         Fail("the replay for the snapshots failed", children[0].errors);
     for (size_t i = 1; i < statuses.size(); ++i) {
@@ -729,18 +631,6 @@ void Study::WriteSheet()
     }
 }
 
-std::string Machine()
-{
-    std::string model = "?";
-    for (const std::string& line : ReadLines("/proc/cpuinfo")) {
-        if (line.compare(0, 10, "model name") == 0) {
-            model = Trim(line.substr(line.find(':') + 1));
-            break;
-        }
-    }
-    return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
-}
-
 void Study::WriteTable()
 {
     const std::map<std::string, std::string> descriptions =
@@ -759,8 +649,8 @@ void Study::WriteTable()
           << "` makes both and leaves the images at full size in `out/study/" << name << "/`.\n\n";
     if (options.times) {
         table << "Times from `bench/frame_time --profile " << name << " --frames " << profileFrames
-              << " --warmup " << profileWarmup << "` on " << Machine() << ", "
-              << ReportValue(report, "renderer") << ". That run waits for the GPU after every pass, so "
+              << " --warmup " << profileWarmup << "` on " << MachineDescription() << ", "
+              << FirstValueAfterWord(report, "renderer", "") << ". That run waits for the GPU after every pass, so "
               << "the passes add up to more than a frame of a timed run.\n\n";
     }
     table << "| # | pass | inputs → outputs | what it computes | ms | share |\n";
