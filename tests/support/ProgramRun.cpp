@@ -167,7 +167,8 @@ int ProgramRun::Start()
     }
     std::unique_ptr<OwnXServer> server;
     ChildProcess child;
-    child.arguments = {"timeout", std::to_string(timeLimit), std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
+    child.arguments = {"timeout", "--kill-after=5", std::to_string(timeLimit),
+                       std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
     child.directory = workingDirectory;
     // The layer over SDL 2's OpenGL setting as the programs choose it, unless a test sets it.
     child.removedEnvironment = {"SDL12COMPAT_OPENGL_SCALING"};

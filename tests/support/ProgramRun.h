@@ -25,7 +25,9 @@ public:
     // Runs on an X server of its own (Xvfb, screen 1600x1200x24), where no other test's window
     // can cover the program's: for captures of the screen ("at FRAME window FILE").
     ProgramRun& OnAnXServerOfItsOwn();
-    // How long the run may take before it counts as hung and is killed (default 300 s).
+    // How long the run may take before it counts as hung (default 300 s): it is asked to end
+    // then, and killed 5 s later if it has not (the driver keeps the quit request from the
+    // program), and Start returns 124 or 137.
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a

@@ -1,0 +1,19 @@
+// The harness's own promise about a run: one past its time limit ends.
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// A hung program under the driver: SDL turns the time limit's SIGTERM into a quit request,
+// which the driver keeps from the program, so only the kill that follows ends it.
+TEST(ProgramRun, EndsARunPastItsTimeLimit)
+{
+    ProgramRun run("nuvaro");
+    run.Script("step 16").TimeLimit(1);
+    EXPECT_EQ(run.Start(), 128 + SIGKILL) << run.err;
+}
+
+}  // namespace
