@@ -29,8 +29,8 @@ cd "$root"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$build/bin/$program"
 fi
-mkdir -p "$root/out"
 screenshot=${SCREENSHOT:-$root/out/$program.png}
+mkdir -p "$(dirname "$screenshot")"
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
   "$root/tools/screenshot.sh" "$build/bin/$program" "$screenshot" "${SCREENSHOT_DELAY:-4}"
 echo "Screenshot: $screenshot"

@@ -19,7 +19,8 @@ if [ -z "$window" ]; then
   exit 1
 fi
 sleep "$delay"
-import -window "$window" "png:$screenshot"
+saved=0
+import -window "$window" "png:$screenshot" || saved=$?
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key Escape
 for _ in $(seq 20); do
@@ -31,3 +32,9 @@ if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
 fi
 wait "$pid"
+status=$?
+if [ "$saved" -ne 0 ]; then
+  echo "the window could not be saved as $screenshot" >&2
+  exit 1
+fi
+exit "$status"
