@@ -43,6 +43,7 @@
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
+#include "ShaderNames.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -142,10 +143,7 @@ struct PassProfile {
     unsigned index = 0;
     std::vector<std::string> lines;
     std::map<GLuint, std::string> framebufferNames;
-    std::map<GLuint, GLenum> shaderTypes;
-    std::map<GLuint, std::string> shaderFiles;
-    std::map<GLuint, std::vector<GLuint>> programShaders;
-    std::map<std::string, std::string> filesByContent;
+    ShaderNames shaderNames{"shaders"};
 
     bool Enabled() const { return !path.empty(); }
 
@@ -182,7 +180,7 @@ struct PassProfile {
             return;
         glFinish();
         long long now = MonotonicMicroseconds();
-        std::string what = drew ? ProgramName(passProgram) : blitted ? "blit" : "clear";
+        std::string what = drew ? shaderNames.ProgramName(passProgram) : blitted ? "blit" : "clear";
         Add(frame, now, FramebufferName(framebuffer) + ": " + what);
         open = drew = blitted = false;
     }
@@ -218,34 +216,7 @@ struct PassProfile {
         std::string text;
         for (GLsizei i = 0; i < count; ++i)
             text += lengths && lengths[i] >= 0 ? std::string(strings[i], lengths[i]) : strings[i];
-        if (filesByContent.empty()) {
-            std::error_code error;
-            for (auto it = std::filesystem::recursive_directory_iterator("shaders", error);
-                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-                if (!it->is_regular_file())
-                    continue;
-                std::ifstream file(it->path(), std::ios::binary);
-                std::ostringstream content;
-                content << file.rdbuf();
-                filesByContent[content.str()] = it->path().lexically_relative("shaders").string();
-            }
-        }
-        auto found = filesByContent.find(text);
-        shaderFiles[shader] = found != filesByContent.end() ? found->second
-                                                            : "shader " + std::to_string(shader);
-    }
-
-    std::string ProgramName(GLuint name)
-    {
-        if (name == 0)
-            return "fixed function";
-        std::string vertex = "?";
-        for (GLuint shader : programShaders[name]) {
-            if (shaderTypes[shader] == GL_FRAGMENT_SHADER)
-                return shaderFiles[shader];
-            vertex = shaderFiles[shader];
-        }
-        return vertex;
+        shaderNames.Sourced(shader, text);
     }
 
     std::string FramebufferName(GLuint name);
@@ -809,7 +780,7 @@ DRIVER_WRAPPED_ENTRY(glShaderSource, PFNGLSHADERSOURCEPROC,
                      (shader, count, strings, lengths),
                      driver.profile.ShaderSource(shader, count, strings, lengths))
 DRIVER_WRAPPED_ENTRY(glAttachShader, PFNGLATTACHSHADERPROC, (GLuint program, GLuint shader),
-                     (program, shader), driver.profile.programShaders[program].push_back(shader))
+                     (program, shader), driver.profile.shaderNames.Attached(program, shader))
 DRIVER_WRAPPED_ENTRY(glGenFramebuffersEXT, PFNGLGENFRAMEBUFFERSEXTPROC, (GLsizei count, GLuint* names),
                      (count, names), Timeline().Mark("framebuffers"))
 #undef DRIVER_WRAPPED_ENTRY
@@ -825,7 +796,7 @@ PFNGLCREATESHADERPROC real_glCreateShader = nullptr;
 GLuint APIENTRY Wrapped_glCreateShader(GLenum type)
 {
     GLuint shader = real_glCreateShader(type);
-    TheDriver().profile.shaderTypes[shader] = type;
+    TheDriver().profile.shaderNames.Created(shader, type == GL_FRAGMENT_SHADER);
     return shader;
 }
 

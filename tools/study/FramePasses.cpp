@@ -1,15 +1,13 @@
 #include "FramePasses.h"
 
+#include "ShaderNames.h"
 #include "TextFiles.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
-namespace fs = std::filesystem;
 
 bool PassImage::IsFloat() const
 {
@@ -20,22 +18,6 @@ bool Pass::NeedsStateDump() const
 {
     return std::any_of(written.begin(), written.end(),
                        [](const PassImage& image) { return image.IsDepth() || image.IsFloat(); });
-}
-
-ShaderFiles ReadShaderFiles(const std::string& shadersFolder)
-{
-    ShaderFiles files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(shadersFolder, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file())
-            continue;
-        std::ifstream file(it->path(), std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        files[content.str()] = it->path().lexically_relative(shadersFolder).string();
-    }
-    return files;
 }
 
 std::string UnescapeDumpString(const std::string& quoted)
@@ -244,8 +226,8 @@ const std::string windowDepth = "window depth";
 // studied frame's passes cut as the profile cuts them.
 class PassFinder {
 public:
-    PassFinder(unsigned frame, int windowWidth, int windowHeight, const ShaderFiles& shaders)
-        : studied(frame), windowWidth(windowWidth), windowHeight(windowHeight), shaders(shaders)
+    PassFinder(unsigned frame, int windowWidth, int windowHeight, const std::string& shadersFolder)
+        : studied(frame), windowWidth(windowWidth), windowHeight(windowHeight), shaderNames(shadersFolder)
     {
         framebuffers[0].drawBuffers = {"GL_BACK"};
     }
@@ -276,17 +258,14 @@ private:
     void BindFramebuffer(const std::string& target, unsigned name);
     void UseProgram(unsigned name);
     void Close();
-    std::string ProgramName(unsigned program);
     std::string TargetName(unsigned framebuffer);
 
     unsigned studied;
     int windowWidth, windowHeight;
-    const ShaderFiles& shaders;
     unsigned frame = 0;
 
-    std::map<unsigned, std::string> shaderTypes, shaderFiles;
+    ShaderNames shaderNames;
     std::map<unsigned, std::vector<std::string>> shaderSamplers;
-    std::map<unsigned, std::vector<unsigned>> programShaders;
     std::map<unsigned, std::map<long, std::string>> uniformNames;
     std::map<unsigned, std::map<std::string, long>> samplerUnits;
     long activeUnit = 0;
@@ -431,7 +410,7 @@ void PassFinder::Draw(unsigned call)
             Write(depth, drawFramebuffer);
     }
     std::set<std::string> samplers;
-    for (unsigned shader : programShaders[program]) {
+    for (unsigned shader : shaderNames.ShadersOf(program)) {
         for (const std::string& name : shaderSamplers[shader])
             samplers.insert(name);
     }
@@ -486,19 +465,6 @@ void PassFinder::UseProgram(unsigned name)
     program = name;
 }
 
-std::string PassFinder::ProgramName(unsigned name)
-{
-    if (name == 0)
-        return "fixed function";
-    std::string vertex = "?";
-    for (unsigned shader : programShaders[name]) {
-        if (shaderTypes[shader] == "GL_FRAGMENT_SHADER")
-            return shaderFiles[shader];
-        vertex = shaderFiles[shader];
-    }
-    return vertex;
-}
-
 // As the profile names a framebuffer: "FBO 1 640x480 2 x RGBA8 + depth", "window".
 std::string PassFinder::TargetName(unsigned framebuffer)
 {
@@ -535,7 +501,7 @@ void PassFinder::Close()
     if (InStudiedFrame()) {
         Pass& pass = current.pass;
         pass.number = static_cast<unsigned>(result.passes.size()) + 1;
-        pass.program = drew ? ProgramName(passProgram) : blitted ? "blit" : "clear";
+        pass.program = drew ? shaderNames.ProgramName(passProgram) : blitted ? "blit" : "clear";
         pass.window = drawFramebuffer == 0;
         pass.target = TargetName(drawFramebuffer);
         pass.otherTextures = static_cast<unsigned>(current.otherTextures.size());
@@ -557,16 +523,15 @@ bool PassFinder::Take(const Call& call)
             return false;
         ++frame;
     } else if (f == "glCreateShader") {
-        shaderTypes[static_cast<unsigned>(std::stoul(call.result))] = call.Argument("type");
+        shaderNames.Created(static_cast<unsigned>(std::stoul(call.result)), call.Argument("type") == "GL_FRAGMENT_SHADER");
     } else if (f == "glShaderSource") {
         const unsigned shader = static_cast<unsigned>(call.Number("shader"));
         const std::string source = UnescapeDumpString(call.Argument("string"));
-        auto found = shaders.find(source);
-        shaderFiles[shader] = found != shaders.end() ? found->second : "shader " + std::to_string(shader);
+        shaderNames.Sourced(shader, source);
         shaderSamplers[shader] = SamplersDeclared(source);
     } else if (f == "glAttachShader") {
-        programShaders[static_cast<unsigned>(call.Number("program"))].push_back(
-            static_cast<unsigned>(call.Number("shader")));
+        shaderNames.Attached(static_cast<unsigned>(call.Number("program")),
+                             static_cast<unsigned>(call.Number("shader")));
     } else if (f == "glGetUniformLocation") {
         uniformNames[static_cast<unsigned>(call.Number("program"))][std::stol(call.result)] =
             UnescapeDumpString(call.Argument("name"));
@@ -644,9 +609,9 @@ bool PassFinder::Take(const Call& call)
 }  // namespace
 
 FramePasses FindPasses(std::istream& dump, unsigned frame, int windowWidth, int windowHeight,
-                       const ShaderFiles& shaders)
+                       const std::string& shadersFolder)
 {
-    PassFinder finder(frame, windowWidth, windowHeight, shaders);
+    PassFinder finder(frame, windowWidth, windowHeight, shadersFolder);
     std::string line;
     Call call;
     while (std::getline(dump, line)) {

@@ -52,14 +52,11 @@ struct FramePasses {
     std::vector<Pass> passes;
 };
 
-// Shader sources by content, as files below shaders/ ("deferred/ssao.frag").
-using ShaderFiles = std::map<std::string, std::string>;
-ShaderFiles ReadShaderFiles(const std::string& shadersFolder);
-
 // frame counts from 0, the first pass through the frame loop; window is the window's size.
-// No passes when the trace ends before the frame does.
+// No passes when the trace ends before the frame does. Passes are named by the files below
+// shadersFolder that their shaders came from.
 FramePasses FindPasses(std::istream& dump, unsigned frame, int windowWidth, int windowHeight,
-                       const ShaderFiles& shaders);
+                       const std::string& shadersFolder);
 
 // A string argument as the dump writes it ("..." with C escapes), unquoted.
 std::string UnescapeDumpString(const std::string& quoted);

@@ -436,7 +436,7 @@ void Study::FindFramePasses()
         Fail("apitrace could not read its trace", child.errors);
     std::ifstream dump(child.output);
     frame = FindPasses(dump, frameInTrace, windowWidth, windowHeight,
-                       ReadShaderFiles((options.root / "shaders").string()));
+                       (options.root / "shaders").string());
     if (frame.passes.empty())
         Fail("frame " + std::to_string(options.frame) + " of " + options.program + " draws nothing");
     if (!options.times)
