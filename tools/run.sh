@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs one demonstration (default nuvaro) from the repository root. With a display it opens
-# the window; without one it runs the program under Xvfb, saves a PNG of its window after a
+# Runs one demonstration (default nuvaro) from the repository root. With a display (X11 or
+# Wayland) it opens the window; without one it runs the program under Xvfb, saves a PNG of its window after a
 # few seconds, quits it with Escape and prints where the PNG is.
 #
 # The programs run on either SDL 1.2 library, and the test command tests them on both: the
@@ -26,7 +26,8 @@ case "${SDL_LIBRARY:-classic}" in
   *) echo "$0: SDL_LIBRARY is classic or compat" >&2; exit 2 ;;
 esac
 cd "$root"
-if [ -n "${DISPLAY:-}" ]; then
+# A desktop session, X11 or Wayland (the program picks Wayland when there is no X display).
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/bin/$program"
 fi
 screenshot=${SCREENSHOT:-$root/out/$program.png}

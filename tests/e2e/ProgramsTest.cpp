@@ -1,5 +1,6 @@
 // The six programs seen from outside: what they ask SDL for at start-up, how they quit, what
 // they print, and how they fail to start.
+#include "ChildProcess.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "TextFiles.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,61 @@ TEST_P(Program, WithoutADisplayFailsToStartWithStatusMinusOne)
     for (const std::string& mode : run.ReportValues("video_mode"))
         EXPECT_TRUE(mode.size() > 7 && mode.substr(mode.size() - 7) == " failed") << mode;
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
+}
+
+// Started from a terminal with no display at all: one line, and the terminal as it was. (The
+// classic library would otherwise pick its text-mode driver, switch the terminal to its other
+// screen, print its failure there and switch back, so that nothing could be read.) The frame-time
+// benchmark's GL neighbour opens a window the same way.
+const char* const withoutADisplayOnATerminal[] = {"mirrabel", "parvissa", "orsinek", "becquin",
+                                                  "kestalin", "nuvaro", "bench/UniformSettersBench"};
+
+class OnATerminal : public testing::TestWithParam<const char*> {};
+
+TEST_P(OnATerminal, WithoutADisplayOneLineAndTheTerminalAsItWas)
+{
+    const std::string program = GetParam();
+    const std::string path = std::string(DEMOS_BINARY_DIR) + "/" +
+                             (program.find('/') == std::string::npos ? "bin/" + program : program);
+    const std::string folder = DEMOS_TEST_OUTPUT "/e2e/OnATerminal";
+    std::filesystem::create_directories(folder);
+    ChildProcess child;
+    // script(1) runs it on a pseudo-terminal and passes on every byte written there.
+    child.arguments = {"script", "--quiet", "--return", "--command", ShellQuote(path), "/dev/null"};
+    child.directory = DEMOS_SOURCE_ROOT;
+    child.removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LD_PRELOAD"};
+    child.environment = {"TERM=xterm-256color"};
+    child.output = folder + "/" + std::filesystem::path(program).filename().string() + ".typescript";
+    child.errors = child.output;
+    const int status = RunChild(child);
+    EXPECT_NE(status, 0);
+    const std::string written = ReadFile(child.output);
+    EXPECT_EQ(written.find('\x1b'), std::string::npos) << "escape sequences: " << written;
+    // What the HDR programs print of their probe comes first; the failure is the last line.
+    std::vector<std::string> lines = SplitLines(written);
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    EXPECT_TRUE(last.rfind("Video initialization failed: ", 0) == 0 ||
+                last.rfind("cannot open an OpenGL window: ", 0) == 0)
+        << last;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), static_cast<long>(lines.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OnATerminal, testing::ValuesIn(withoutADisplayOnATerminal),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::filesystem::path(info.param).filename().string();
+                         });
+
+// When its X server goes away (the session ends, xvfb-run is stopped with Ctrl-C), the program
+// ends with one line instead of waiting on the lost connection: the layer over SDL 2 spun in its
+// event wait, called from the SDL_Quit that exit runs, and answered no signal.
+TEST_P(Program, EndsWithOneLineWhenItsXServerGoesAway)
+{
+    ProgramRun run(GetParam());
+    run.EndTheXServerAfterTheFirstSwap().TimeLimit(30);
+    EXPECT_EQ(run.Start(), 1) << run.err;
+    EXPECT_EQ(run.err, "Lost the connection to the X display: ending\n");
+    std::cout << GetParam() << " ended " << run.secondsAfterTheXServerEnded << " s after its X server\n";
 }
 
 // The fraction of a picture brighter than 15 of 255: from 56% (becquin) to nearly all

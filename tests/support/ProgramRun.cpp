@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,6 +148,13 @@ private:
 
 }  // namespace
 
+ProgramRun& ProgramRun::EndTheXServerAfterTheFirstSwap()
+{
+    OnAnXServerOfItsOwn();
+    endXServerAfterFirstSwap = true;
+    return *this;
+}
+
 ProgramRun& ProgramRun::TimeLimit(unsigned seconds)
 {
     timeLimit = seconds;
@@ -214,7 +222,19 @@ int ProgramRun::Start()
     child.environment.insert(child.environment.end(), environment.begin(), environment.end());
     child.output = folder + "/stdout.txt";
     child.errors = folder + "/stderr.txt";
-    status = RunChild(child);
+    if (endXServerAfterFirstSwap && server != nullptr) {
+        const pid_t pid = StartChild(child).pid;
+        // The driver writes the start-up facts at the end of the first swap.
+        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty(); ++tries)
+            usleep(10000);
+        server.reset();
+        const auto ended = std::chrono::steady_clock::now();
+        status = WaitForChild(pid);
+        secondsAfterTheXServerEnded =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+    } else {
+        status = RunChild(child);
+    }
     out = ReadFile(child.output);
     err = ReadFile(child.errors);
     report = ReadLines(reportPath);

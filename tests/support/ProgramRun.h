@@ -27,6 +27,9 @@ public:
     // ("at FRAME window FILE") and real input ("at FRAME pointer X Y"). A window manager
     // (openbox) runs there as on a desktop, unless withWindowManager is false.
     ProgramRun& OnAnXServerOfItsOwn(bool withWindowManager = true);
+    // On an X server of its own, which ends once the program has swapped its first frame;
+    // secondsAfterTheXServerEnded says how long the program went on.
+    ProgramRun& EndTheXServerAfterTheFirstSwap();
     // How long the run may take before it counts as hung (default 300 s): it is asked to end
     // then (SIGTERM, which the programs answer by quitting), and killed 5 s later if it
     // has not, and Start returns 124 or 137.
@@ -46,6 +49,7 @@ public:
     std::string out;  // standard output
     std::string err;  // standard error
     std::vector<std::string> report;  // the driver's report, one entry per line
+    double secondsAfterTheXServerEnded = 0.0;
 
     std::vector<std::string> OutLines() const;
     // Report lines that begin with the given word, without it.
@@ -66,6 +70,7 @@ private:
     bool display = true;
     bool ownXServer = false;
     bool windowManager = true;
+    bool endXServerAfterFirstSwap = false;
     unsigned timeLimit = 300;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
