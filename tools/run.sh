@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one demonstration (default nuvaro) from the repository root. With a display (X11 or
-# Wayland) it opens the window; without one it runs the program under Xvfb, saves a PNG of its window after a
-# few seconds, quits it with Escape and prints where the PNG is.
+# Wayland) it opens the window; without one it runs the program under Xvfb, saves a PNG of its
+# window after a few seconds, quits it with Escape and prints where the PNG is.
 #
 # The programs run on either SDL 1.2 library, and the test command tests them on both: the
 # classic one (Debian's libsdl1.2debian, found by default) and the SDL 1.2 interface over SDL 2
