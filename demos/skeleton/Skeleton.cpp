@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <malloc.h>
 #include <string>
@@ -40,6 +41,22 @@ bool Named(const char* variable)
 {
     const char* value = getenv(variable);
     return value != nullptr && *value != '\0';
+}
+
+// Whether the process was started with the variable set. The SDL 1.2 layer over SDL 2 sets
+// SDL_VIDEODRIVER to x11 itself, at its first call, for a program linked with X11.
+bool StartedWith(const char* variable)
+{
+    std::ifstream environment("/proc/self/environ", std::ios::binary);
+    if (!environment)
+        return Named(variable);
+    const std::string prefix = std::string(variable) + "=";
+    std::string assignment;
+    while (std::getline(environment, assignment, '\0')) {
+        if (assignment.size() > prefix.size() && assignment.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
 }
 
 volatile sig_atomic_t quitSignal = 0;
@@ -99,7 +116,7 @@ void BindTheWindowThroughSDL()
 
 void ChooseVideoDriver()
 {
-    if (Named("SDL_VIDEODRIVER"))
+    if (StartedWith("SDL_VIDEODRIVER"))
         return;
     // Wayland where there is no X server; otherwise X11, also where there is no display at all,
     // so that the classic library fails to start instead of drawing into the terminal (its

@@ -22,6 +22,8 @@
 //                            (XTest), right after the frame's swap, as a person moves the mouse
 //   events real              real events reach the program too, after each frame's scripted
 //                            ones, as SDL delivers them (without it they are drained and dropped)
+//   at FRAME step MS         milliseconds added at each swap from that frame's on (0: the clock
+//                            stops, and every later frame shows that frame's moment)
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
@@ -94,7 +96,7 @@ void RefocusWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Pointer, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Pointer, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
@@ -391,8 +393,8 @@ struct Driver {
             action.file = rest;
             return action;
         }
-        if (kind == "fail_video_mode") {
-            action.kind = Action::FailVideoMode;
+        if (kind == "fail_video_mode" || kind == "step") {
+            action.kind = kind == "step" ? Action::Step : Action::FailVideoMode;
             if (!(std::istringstream(rest) >> action.x))
                 Fail("bad line: " + line);
             return action;
@@ -482,6 +484,11 @@ struct Driver {
                 break;
             case Action::FailVideoMode:
                 videoModesToFail = action.x;
+                break;
+            case Action::Step:
+                step = static_cast<Uint32>(action.x);
+                stepDivisor = 1;
+                stepRemainder = 0;
                 break;
             case Action::Focus:
                 RefocusWindow();

@@ -1,6 +1,7 @@
 // The six programs seen from outside: what they ask SDL for at start-up, how they quit, what
 // they print, and how they fail to start.
 #include "ChildProcess.h"
+#include "DefaultFrames.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "TextFiles.h"
@@ -255,6 +256,72 @@ TEST_P(Program, EndsWithOneLineWhenItsXServerGoesAway)
     EXPECT_EQ(run.err, "Lost the connection to the X display: ending\n");
     std::cout << GetParam() << " ended " << run.secondsAfterTheXServerEnded << " s after its X server\n";
 }
+
+// Where the picture lies in a screenshot: the first place where the picture's middle row of 64
+// pixels is found as it is (within a level).
+bool FindPicture(const Image& screen, const Image& picture, int& left, int& top)
+{
+    const int row = picture.height / 2, from = picture.width / 2 - 32;
+    for (top = 0; top + picture.height <= screen.height; ++top) {
+        for (left = 0; left + picture.width <= screen.width; ++left) {
+            bool same = true;
+            for (int x = 0; x < 64 && same; ++x) {
+                for (int c = 0; c < 3 && same; ++c)
+                    same = std::abs(screen.At(left + from + x, top + row)[c] - picture.At(from + x, row)[c]) <= 1;
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+Image Cropped(const Image& image, int left, int top, int width, int height)
+{
+    Image cropped;
+    cropped.width = width;
+    cropped.height = height;
+    for (int y = top; y < top + height; ++y)
+        cropped.pixels.insert(cropped.pixels.end(), image.At(left, y), image.At(left, y) + 4 * width);
+    return cropped;
+}
+
+class OnWayland : public testing::TestWithParam<DefaultFrame> {};
+
+// In a Wayland session with no X server (weston's headless back end), through the SDL 1.2 layer
+// on SDL's own Wayland back end: each program starts (GLEW, built for GLX, finds no GLX display
+// there, once the context is current), draws its default frame, and the compositor shows it. The
+// classic library has no Wayland: one line, status -1.
+TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
+{
+    const DefaultFrame& row = GetParam();
+    ProgramRun run(row.program);
+    for (const std::string& line : row.script)
+        run.Script(line);
+    // The clock stops at the frame, so that the compositor shows that picture from then on.
+    run.CaptureAt(row.frame).Script("at " + std::to_string(row.frame) + " step 0");
+    run.ScreenshotTheCompositor().TimeLimit(120);
+    const int status = run.Start();
+    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos) {
+        EXPECT_EQ(status, 255);
+        EXPECT_EQ(SplitLines(run.err).size(), 1u) << run.err;
+        return;
+    }
+    ASSERT_EQ(status, 0) << run.err;
+    Comparison frame = CompareWithReference(run.Captured(row.frame), DefaultReference(row), run.Folder(),
+                                            WindowDepthTolerance(run, {}, 0.0015));
+    EXPECT_TRUE(frame.matches) << frame.message;
+    const Image screen = run.CompositorScreenshot();
+    int left = 0, top = 0;
+    ASSERT_TRUE(FindPicture(screen, run.Captured(row.frame), left, top)) << "see " << run.Folder();
+    Image shown = Cropped(screen, left, top, run.Captured(row.frame).width, run.Captured(row.frame).height);
+    EXPECT_TRUE(SamePicture(shown, run.Captured(row.frame))) << "see " << run.Folder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OnWayland, testing::ValuesIn(defaultFrames),
+                         [](const testing::TestParamInfo<DefaultFrame>& info) {
+                             return std::string(info.param.program);
+                         });
 
 // The fraction of a picture brighter than 15 of 255: from 56% (becquin) to nearly all
 // (parvissa) of the programs' frames, none of a black window.

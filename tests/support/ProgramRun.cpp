@@ -146,7 +146,105 @@ private:
     std::string number;
 };
 
+// weston's major version: its headless back end took its renderer as --use-pixman up to 10,
+// as --renderer=pixman since.
+int WestonVersion()
+{
+    const std::string file = scratch_files::OutputRoot() + "/weston-version.txt";
+    ChildProcess version;
+    version.arguments = {"weston", "--version"};
+    version.output = version.errors = file;
+    if (RunChild(version) != 0)
+        return 0;
+    const std::string text = ReadFile(file);
+    const size_t digit = text.find_first_of("0123456789");
+    return digit == std::string::npos ? 0 : std::stoi(text.substr(digit));
+}
+
+// A Wayland compositor for one run, with no X server: weston's headless back end, its screen
+// 1600x1200, its screenshots allowed (--debug), its socket in a runtime folder of its own (in
+// /tmp: a socket's path has at most 107 bytes), its log and screenshot in the run's folder.
+class OwnWaylandCompositor {
+public:
+    explicit OwnWaylandCompositor(const std::string& runFolder) : folder(runFolder)
+    {
+        char pattern[] = "/tmp/demos-wayland-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            throw std::runtime_error("OwnWaylandCompositor: no runtime folder");
+        runtime = pattern;
+        ChildProcess compositor;
+        compositor.arguments = {"weston", "--backend=headless-backend.so", "--socket=" + socket,
+                                "--width=1600", "--height=1200", "--idle-time=0", "--debug",
+                                WestonVersion() > 10 ? "--renderer=pixman" : "--use-pixman"};
+        compositor.removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+        compositor.environment = {"XDG_RUNTIME_DIR=" + runtime};
+        compositor.output = compositor.errors = folder + "/weston.log";
+        pid = StartChild(compositor).pid;
+        for (int tries = 0; tries < 1000 && pid > 0; ++tries) {
+            if (fs::exists(runtime + "/" + socket))
+                return;
+            usleep(10000);
+        }
+        Stop();
+        throw std::runtime_error("OwnWaylandCompositor: weston did not start (see weston.log)");
+    }
+    ~OwnWaylandCompositor() { Stop(); }
+    OwnWaylandCompositor(const OwnWaylandCompositor&) = delete;
+    OwnWaylandCompositor& operator=(const OwnWaylandCompositor&) = delete;
+
+    std::vector<std::string> ClientEnvironment() const
+    {
+        return {"XDG_RUNTIME_DIR=" + runtime, "WAYLAND_DISPLAY=" + socket};
+    }
+
+    // What the compositor shows, written as a PNG file to that path.
+    void Screenshot(const std::string& path) const
+    {
+        const std::string shots = folder + "/screenshot";
+        fs::remove_all(shots);
+        fs::create_directories(shots);
+        ChildProcess shooter;
+        shooter.arguments = {"weston-screenshooter"};
+        shooter.directory = shots;
+        shooter.removedEnvironment = {"DISPLAY"};
+        shooter.environment = ClientEnvironment();
+        shooter.output = shooter.errors = folder + "/screenshooter.log";
+        RunChild(shooter);
+        for (const auto& entry : fs::directory_iterator(shots))
+            fs::rename(entry.path(), path);
+    }
+
+private:
+    void Stop()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            WaitForChild(pid);
+            pid = -1;
+        }
+        fs::remove_all(runtime);
+    }
+
+    std::string folder;
+    std::string runtime;
+    std::string socket = "demos-wayland";
+    pid_t pid = -1;
+};
+
 }  // namespace
+
+ProgramRun& ProgramRun::OnAWaylandCompositorOfItsOwn()
+{
+    waylandCompositor = true;
+    return *this;
+}
+
+ProgramRun& ProgramRun::ScreenshotTheCompositor()
+{
+    OnAWaylandCompositorOfItsOwn();
+    compositorScreenshot = true;
+    return *this;
+}
 
 ProgramRun& ProgramRun::EndTheXServerAfterTheFirstSwap()
 {
@@ -201,6 +299,7 @@ int ProgramRun::Start()
             file << line << "\n";
     }
     std::unique_ptr<OwnXServer> server;
+    std::unique_ptr<OwnWaylandCompositor> compositor;
     ChildProcess child;
     child.arguments = {"timeout", "--kill-after=5", std::to_string(timeLimit),
                        std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
@@ -209,6 +308,11 @@ int ProgramRun::Start()
     child.removedEnvironment = {"SDL12COMPAT_OPENGL_SCALING"};
     if (!display) {
         child.removedEnvironment.push_back("DISPLAY");
+    } else if (waylandCompositor) {
+        compositor = std::make_unique<OwnWaylandCompositor>(folder);
+        child.removedEnvironment.push_back("DISPLAY");
+        for (const std::string& assignment : compositor->ClientEnvironment())
+            child.environment.push_back(assignment);
     } else if (ownXServer) {
         server = std::make_unique<OwnXServer>(windowManager);
         child.environment.push_back("DISPLAY=" + server->Display());
@@ -222,11 +326,22 @@ int ProgramRun::Start()
     child.environment.insert(child.environment.end(), environment.begin(), environment.end());
     child.output = folder + "/stdout.txt";
     child.errors = folder + "/stderr.txt";
-    if (endXServerAfterFirstSwap && server != nullptr) {
-        const pid_t pid = StartChild(child).pid;
-        // The driver writes the start-up facts at the end of the first swap.
+    // The driver writes the start-up facts at the end of the first swap.
+    auto waitForTheFirstSwap = [&reportPath] {
         for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty(); ++tries)
             usleep(10000);
+    };
+    if (compositorScreenshot && compositor != nullptr) {
+        // The program draws until it is asked to quit (SIGTERM), once the screenshot is taken.
+        const pid_t pid = StartChild(child).pid;
+        waitForTheFirstSwap();
+        usleep(500000);  // a few frames, so that the compositor shows one
+        compositor->Screenshot(folder + "/compositor.png");
+        kill(pid, SIGTERM);
+        status = WaitForChild(pid);
+    } else if (endXServerAfterFirstSwap && server != nullptr) {
+        const pid_t pid = StartChild(child).pid;
+        waitForTheFirstSwap();
         server.reset();
         const auto ended = std::chrono::steady_clock::now();
         status = WaitForChild(pid);

@@ -27,6 +27,12 @@ public:
     // ("at FRAME window FILE") and real input ("at FRAME pointer X Y"). A window manager
     // (openbox) runs there as on a desktop, unless withWindowManager is false.
     ProgramRun& OnAnXServerOfItsOwn(bool withWindowManager = true);
+    // In a Wayland session of its own with no X server (weston's headless back end).
+    ProgramRun& OnAWaylandCompositorOfItsOwn();
+    // ... and the compositor's screen taken once the program has drawn a few frames, after which
+    // the program is asked to quit (SIGTERM); read it with CompositorScreenshot.
+    ProgramRun& ScreenshotTheCompositor();
+    Image CompositorScreenshot() const { return ReadPng(folder + "/compositor.png"); }
     // On an X server of its own, which ends once the program has swapped its first frame;
     // secondsAfterTheXServerEnded says how long the program went on.
     ProgramRun& EndTheXServerAfterTheFirstSwap();
@@ -71,6 +77,8 @@ private:
     bool ownXServer = false;
     bool windowManager = true;
     bool endXServerAfterFirstSwap = false;
+    bool waylandCompositor = false;
+    bool compositorScreenshot = false;
     unsigned timeLimit = 300;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };

@@ -1,0 +1,20 @@
+#include "DefaultFrames.h"
+
+#include <algorithm>
+
+const std::vector<DefaultFrame> defaultFrames = {
+    {"nuvaro", {}, 40},
+    {"kestalin", {"step 10"}, 30},
+    {"becquin", {}, 12},
+    {"mirrabel", {"step 16"}, 2},
+    {"orsinek", {"step 100", "at 4 key kp0"}, 4},
+    {"parvissa", {"step 100", "at 4 key kp0"}, 4},
+};
+
+ReferenceTolerance WindowDepthTolerance(const ProgramRun& run, ReferenceTolerance exact, double fraction)
+{
+    std::vector<std::string> bits = run.ReportValues("window_depth_bits");
+    if (!bits.empty() && std::stoi(bits[0]) >= 32)
+        return exact;
+    return {exact.channelTolerance, std::max(exact.differingFraction, fraction)};
+}
