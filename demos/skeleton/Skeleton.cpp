@@ -63,12 +63,11 @@ volatile sig_atomic_t quitSignal = 0;
 
 void OnQuitSignal(int)
 {
-    // A second request, or a first that has not ended the program in 2 s, ends it at once,
-    // whatever it is waiting on.
-    if (quitSignal)
-        _exit(1);
+    // A request that has not ended the program in 2 s ends it then, whatever it is waiting on.
+    // (A second one may be the same request: timeout(1) signals the child and its group.)
+    if (!quitSignal)
+        alarm(2);
     quitSignal = 1;
-    alarm(2);
 }
 
 void OnQuitDeadline(int)

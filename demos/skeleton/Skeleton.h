@@ -34,8 +34,8 @@ void ChooseVideoDriver();
 // program to quit (see QuitSignalled), and a lost X display ends it with one line.
 SDL_Surface* OpenWindow(const WindowSettings& settings);
 
-// Whether SIGINT or SIGTERM asked the program to quit. If it has not ended 2 s later, or on a
-// second signal, the process ends at once.
+// Whether SIGINT or SIGTERM asked the program to quit. If it has not ended 2 s later, the
+// process ends then.
 bool QuitSignalled();
 
 enum class FullScreenToggle {

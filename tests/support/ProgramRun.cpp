@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -304,8 +305,10 @@ int ProgramRun::Start()
     child.arguments = {"timeout", "--kill-after=5", std::to_string(timeLimit),
                        std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
     child.directory = workingDirectory;
-    // The layer over SDL 2's OpenGL setting as the programs choose it, unless a test sets it.
-    child.removedEnvironment = {"SDL12COMPAT_OPENGL_SCALING"};
+    // The layer over SDL 2's OpenGL setting and SDL's video driver as the programs choose them,
+    // unless a test sets them. (The layer names a driver in the environment of a process linked
+    // with X11, as the tests are, and children inherit it.)
+    child.removedEnvironment = {"SDL12COMPAT_OPENGL_SCALING", "SDL_VIDEODRIVER"};
     if (!display) {
         child.removedEnvironment.push_back("DISPLAY");
     } else if (waylandCompositor) {
@@ -326,22 +329,25 @@ int ProgramRun::Start()
     child.environment.insert(child.environment.end(), environment.begin(), environment.end());
     child.output = folder + "/stdout.txt";
     child.errors = folder + "/stderr.txt";
-    // The driver writes the start-up facts at the end of the first swap.
-    auto waitForTheFirstSwap = [&reportPath] {
-        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty(); ++tries)
-            usleep(10000);
-    };
     if (compositorScreenshot && compositor != nullptr) {
         // The program draws until it is asked to quit (SIGTERM), once the screenshot is taken.
         const pid_t pid = StartChild(child).pid;
-        waitForTheFirstSwap();
-        usleep(500000);  // a few frames, so that the compositor shows one
+        // After the frames the script captures, and a few more.
+        const size_t captures = static_cast<size_t>(
+            std::count_if(script.begin(), script.end(),
+                          [](const std::string& line) { return line.find(" capture ") != std::string::npos; }));
+        for (int tries = 0; tries < 6000 && ValuesAfterWord(ReadLines(reportPath), "capture").size() < captures;
+             ++tries)
+            usleep(10000);
+        usleep(300000);
         compositor->Screenshot(folder + "/compositor.png");
         kill(pid, SIGTERM);
         status = WaitForChild(pid);
     } else if (endXServerAfterFirstSwap && server != nullptr) {
         const pid_t pid = StartChild(child).pid;
-        waitForTheFirstSwap();
+        // The driver writes the start-up facts at the end of the first swap.
+        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty(); ++tries)
+            usleep(10000);
         server.reset();
         const auto ended = std::chrono::steady_clock::now();
         status = WaitForChild(pid);

@@ -29,8 +29,9 @@ public:
     ProgramRun& OnAnXServerOfItsOwn(bool withWindowManager = true);
     // In a Wayland session of its own with no X server (weston's headless back end).
     ProgramRun& OnAWaylandCompositorOfItsOwn();
-    // ... and the compositor's screen taken once the program has drawn a few frames, after which
-    // the program is asked to quit (SIGTERM); read it with CompositorScreenshot.
+    // ... and the compositor's screen taken once the program has drawn the frames the script
+    // captures and a few more, after which the program is asked to quit (SIGTERM); read it with
+    // CompositorScreenshot.
     ProgramRun& ScreenshotTheCompositor();
     Image CompositorScreenshot() const { return ReadPng(folder + "/compositor.png"); }
     // On an X server of its own, which ends once the program has swapped its first frame;
