@@ -255,7 +255,7 @@ int RunBecquin()
         Animate(state, fps.GetFrameInterval());
         PlaceLight(sceneLight, state);
         RenderFrame(room, water, state, static_cast<float>(fps.GetNow()));
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     return 0;
 }

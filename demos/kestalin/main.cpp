@@ -214,7 +214,7 @@ int RunKestalin()
         quad.DrawElements(0);
 
         skeleton::EndFullScreenPasses();
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     targets.reset();
     return 0;

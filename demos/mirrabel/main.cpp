@@ -62,7 +62,7 @@ static int RunMirrabel()
         DrawDirectional(settings, resources, view);
         DrawLightVolumes(settings, resources);
         Compose(settings, resources);
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     return 0;
 }

@@ -154,7 +154,7 @@ static int RunNuvaro()
         DrawScene(settings, toonProgram, sceneTarget, light, headTexture, head);
         if (settings.edges)
             DrawOutline(settings, edgeProgram, sceneTarget, quad);
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     return 0;
 }

@@ -120,7 +120,7 @@ int RunOrsinek()
                        {"Gamma: ", settings.gamma},
                        {"FPS: ", fps.GetFps()}});
         readOut.Draw(text, simpleProgram, width, height, 120, settings.showText);
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     targets.reset();
     return 0;

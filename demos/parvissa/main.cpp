@@ -164,7 +164,7 @@ int RunParvissa()
                        {"Threshold: ", settings.threshold},
                        {"FPS: ", fps.GetFps()}});
         readOut.Draw(text, simpleProgram, width, height, 100, settings.showText);
-        SDL_GL_SwapBuffers();
+        skeleton::SwapBuffers();
     }
     levels.reset();
     blurs.reset();

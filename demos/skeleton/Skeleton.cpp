@@ -61,6 +61,10 @@ bool StartedWith(const char* variable)
 
 volatile sig_atomic_t quitSignal = 0;
 
+// Whether the window is a Wayland surface: the compositor blends it by its alpha channel, which
+// X11 ignores.
+bool onWayland = false;
+
 void OnQuitSignal(int)
 {
     // A request that has not ended the program in 2 s ends it then, whatever it is waiting on.
@@ -132,8 +136,8 @@ bool QuitSignalled()
 SDL_Surface* OpenWindow(const WindowSettings& settings)
 {
     ChooseVideoDriver();
-    const char* driver = getenv("SDL_VIDEODRIVER");
-    if (ClassicLibrary() && std::string(driver) == "wayland")
+    onWayland = std::string(getenv("SDL_VIDEODRIVER")) == "wayland";
+    if (ClassicLibrary() && onWayland)
         FailVideoInitialization("this SDL 1.2 library has no Wayland driver; run the program under X11 or Xwayland");
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         FailVideoInitialization(SDL_GetError());
@@ -170,6 +174,25 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     }
     BindTheWindowThroughSDL();
     return screen;
+}
+
+void SwapBuffers()
+{
+    if (onWayland) {
+        // The passes leave what they like in the window's alpha (a blur amount, a luminance);
+        // shown by a compositor that would be see-through.
+        GLboolean mask[4];
+        GLfloat clear[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    }
+    SDL_GL_SwapBuffers();
 }
 
 static void ToggleVideoMode(SDL_Surface*& screen)

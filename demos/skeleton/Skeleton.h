@@ -85,6 +85,10 @@ inline void DrainEvents(bool& quit, SDL_Surface*& screen,
     DrainEvents(quit, screen, [](SDLKey) {}, toggle);
 }
 
+// SDL_GL_SwapBuffers, with the window made opaque first where a compositor would blend it by its
+// alpha (Wayland).
+void SwapBuffers();
+
 // Positions (-1,-1,0)..(1,1,0), texture coordinates (0,0)..(1,1), two counter-clockwise
 // triangles; with normals, each vertex also gets (0,0,-1).
 void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals = false);

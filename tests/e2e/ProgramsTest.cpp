@@ -259,15 +259,15 @@ TEST_P(Program, EndsWithOneLineWhenItsXServerGoesAway)
     std::cout << GetParam() << " ended " << run.secondsAfterTheXServerEnded << " s after its X server\n";
 }
 
-// Where the picture lies in a screenshot: the first place where the picture's middle row of 64
-// pixels is found as it is (within a level).
+// Where the picture lies in a screenshot: the first place where the picture's middle row is
+// found whole as it is (within a level); a part of it could match a blurred picture elsewhere.
 bool FindPicture(const Image& screen, const Image& picture, int& left, int& top)
 {
-    const int row = picture.height / 2, from = picture.width / 2 - 32;
+    const int row = picture.height / 2, from = 0;
     for (top = 0; top + picture.height <= screen.height; ++top) {
         for (left = 0; left + picture.width <= screen.width; ++left) {
             bool same = true;
-            for (int x = 0; x < 64 && same; ++x) {
+            for (int x = 0; x < picture.width && same; ++x) {
                 for (int c = 0; c < 3 && same; ++c)
                     same = std::abs(screen.At(left + from + x, top + row)[c] - picture.At(from + x, row)[c]) <= 1;
             }
@@ -317,15 +317,22 @@ TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
     int left = 0, top = 0;
     ASSERT_TRUE(FindPicture(screen, run.Captured(row.frame), left, top)) << "see " << run.Folder();
     Image shown = Cropped(screen, left, top, run.Captured(row.frame).width, run.Captured(row.frame).height);
-    // Not yet so where the window's alpha is not 1 (kestalin keeps its blur amount there, the HDR
-    // programs their read-out's and tone map's): it reaches the compositor, which blends the
-    // picture with what lies under the window, a fault still open. Their picture is found where
-    // its alpha is 1; the rest of the check waits for the mend.
-    const std::string program = row.program;
-    if (program == "kestalin" || program == "orsinek" || program == "parvissa")
-        GTEST_SKIP() << "the window's alpha reaches the Wayland compositor (an open fault)";
     Comparison onScreen = CompareImages(shown, run.Captured(row.frame));
     EXPECT_TRUE(onScreen.matches) << onScreen.message << " at " << left << "," << top << "; see " << run.Folder();
+}
+
+// GLEW's no-GLX-display code is taken for no failure only because a context is current; the
+// OpenGL check after it still refuses a context without OpenGL 2.0.
+TEST(OnWaylandWithoutOpenGL2, FailsToStartWithStatusMinusOne)
+{
+    ProgramRun run("nuvaro");
+    run.OnAWaylandCompositorOfItsOwn().Environment("MESA_GL_VERSION_OVERRIDE=1.5");
+    EXPECT_EQ(run.Start(), 255);
+    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos)
+        return;
+    const std::string message = "OpenGL2 is not supported";
+    ASSERT_GE(run.out.size(), message.size()) << run.out << run.err;
+    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OnWayland, testing::ValuesIn(defaultFrames),
