@@ -8,9 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a build tree writes beside its programs: one line, the source tree's place relative
-// to that folder. An installed tree has none.
-const char* const buildTreeFile = "data-folder";
 
 std::string WithSlash(const fs::path& folder)
 {
@@ -28,7 +25,9 @@ fs::path BesideTheExecutable()
     if (error)
         return {};
     const fs::path folder = executable.parent_path();
-    std::ifstream file(folder / buildTreeFile);
+    // A build tree's file beside its programs holds one line, the source tree's place relative to
+    // them; an installed tree has none.
+    std::ifstream file(folder / DEMOS_BUILD_TREE_FILE);
     std::string sourceTree;
     if (file && std::getline(file, sourceTree) && !sourceTree.empty())
         return folder / sourceTree;
