@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian package into fresh Debian 12 and 13 roots (mmdebstrap, apt only), starts
-# nuvaro and mirrabel there from an unrelated folder under Xvfb, checks that each drew its
-# window, removes the package and checks that none of its files is left. Needs root.
+# nuvaro and mirrabel there from an unrelated folder under Xvfb and waits for each to draw a
+# frame in its window (package_check/first_frame.sh), removes the package and checks that none
+# of its files is left. The windows' last pictures go to out/package_check/. Needs root.
 #   tools/package_check.sh [PACKAGE.deb] [SUITE...]     (default: tools/package.sh's, bookworm trixie)
+# FRAME_SECONDS (default 60) is how long a program may take to draw its first frame.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 package=${1:-$(ls "$root"/build-package/packages/*.deb 2>/dev/null | head -1)}
@@ -10,6 +12,8 @@ package=${1:-$(ls "$root"/build-package/packages/*.deb 2>/dev/null | head -1)}
 shift || true
 suites=("${@:-bookworm}")
 [ $# -gt 0 ] || suites=(bookworm trixie)
+pictures=$root/out/package_check
+mkdir -p "$pictures"
 work=$(mktemp -d)
 trap 'for d in "$work"/*/proc; do umount "$d" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 status=0
@@ -22,23 +26,27 @@ for suite in "${suites[@]}"; do
   # A fresh root as mmdebstrap leaves it has no package lists yet.
   inroot apt-get update -qq
   if ! inroot apt-get install -y -qq /tmp/package.deb >"$work/$suite-install.log" 2>&1; then
-    echo "$suite: apt install failed ($work/$suite-install.log)"; cat "$work/$suite-install.log"; status=1; umount "$tree/proc"; continue
+    echo "$suite: apt install failed"; cat "$work/$suite-install.log"; status=1; umount "$tree/proc"; continue
   fi
   inroot dpkg -L shading-demos > "$work/$suite-files"
-  # Test equipment, after the package: an X server and a screenshot.
-  inroot apt-get install -y -qq --no-install-recommends xvfb xauth x11-apps >/dev/null 2>&1
+  # Test equipment, after the package: an X server, window lookup and screen reading.
+  inroot apt-get install -y -qq --no-install-recommends xvfb xauth x11-apps x11-utils >/dev/null 2>&1
+  cp -r "$root/tools/package_check" "$tree/opt/package_check"
   mkdir -p "$tree/tmp/elsewhere"
   for program in nuvaro mirrabel; do
     # No network in the root, so its X server shares no socket with the host's.
     if unshare -n chroot "$tree" sh -c "cd /tmp/elsewhere && xvfb-run -a -s '-screen 0 1600x1200x24' \
-         sh -c '$program > /tmp/$program.out 2>&1 & sleep 8; xwd -root -silent > /tmp/$program.xwd; kill \$!'" &&
-       [ "$(stat -c %s "$tree/tmp/$program.xwd")" -gt 1000000 ] && ! grep -q ' - ' "$tree/tmp/$program.out"; then
-      echo "$suite: $program started from /tmp/elsewhere and drew its window"
+         /opt/package_check/first_frame.sh $program ${FRAME_SECONDS:-60}" | sed "s/^/$suite: /" &&
+       ! grep -q ' - ' "$tree/tmp/$program.out"; then
+      :
     else
-      echo "$suite: $program failed:"; cat "$tree/tmp/$program.out"; status=1
+      echo "$suite: $program failed; the end of its output:"; tail -n 8 "$tree/tmp/$program.out" | sed 's/^/    /'
+      status=1
+    fi
+    if [ -f "$tree/tmp/$program.xwd" ]; then
+      convert "xwd:$tree/tmp/$program.xwd" "$pictures/$suite-$program.png"
     fi
   done
-  for f in "$tree"/tmp/*.xwd; do mkdir -p "$root/out/package_check"; cp "$f" "$root/out/package_check/$suite-$(basename "$f")"; done
   inroot apt-get remove -y -qq shading-demos >/dev/null 2>&1
   left=0
   while read -r file; do
