@@ -8,7 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string WithSlash(const fs::path& folder)
 {
     std::string text = folder.lexically_normal().string();
@@ -17,47 +16,52 @@ std::string WithSlash(const fs::path& folder)
     return text;
 }
 
-// Empty when the executable's place cannot be read.
-fs::path BesideTheExecutable()
+fs::path BesideTheExecutable(const fs::path& executableFolder)
 {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    const fs::path folder = executable.parent_path();
     // A build tree's file beside its programs holds one line, the source tree's place relative to
     // them; an installed tree has none.
-    std::ifstream file(folder / DEMOS_BUILD_TREE_FILE);
+    std::ifstream file(executableFolder / DEMOS_BUILD_TREE_FILE);
     std::string sourceTree;
     if (file && std::getline(file, sourceTree) && !sourceTree.empty())
-        return folder / sourceTree;
-    return folder / DEMOS_INSTALLED_DATA_FOLDER;
+        return executableFolder / sourceTree;
+    return executableFolder / DEMOS_INSTALLED_DATA_FOLDER;
 }
 
 }  // namespace
 
 std::vector<std::string> DataFolders::Searched()
 {
-    std::vector<std::string> folders;
-    const fs::path beside = BesideTheExecutable();
-    if (!beside.empty())
-        folders.push_back(WithSlash(beside));
     std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    const std::string executableFolder = error ? "" : executable.parent_path().string();
     const fs::path working = fs::current_path(error);
-    if (!error) {
-        const std::string workingFolder = WithSlash(working);
-        if (folders.empty() || folders.front() != workingFolder)
-            folders.push_back(workingFolder);
-    }
-    return folders;
+    return Searched(executableFolder, error ? "" : working.string());
 }
 
 DataFile DataFolders::Find(const std::string& name)
 {
+    return Find(name, Searched());
+}
+
+std::vector<std::string> DataFolders::Searched(const std::string& executableFolder,
+                                               const std::string& workingFolder)
+{
+    std::vector<std::string> folders;
+    if (!executableFolder.empty())
+        folders.push_back(WithSlash(BesideTheExecutable(executableFolder)));
+    if (!workingFolder.empty()) {
+        const std::string working = WithSlash(workingFolder);
+        if (folders.empty() || folders.front() != working)
+            folders.push_back(working);
+    }
+    return folders;
+}
+
+DataFile DataFolders::Find(const std::string& name, const std::vector<std::string>& folders)
+{
     if (name.empty() || fs::path(name).is_absolute())
         return {name, ""};
     std::error_code error;
-    const std::vector<std::string> folders = Searched();
     for (const std::string& folder : folders) {
         if (fs::exists(folder + name, error))
             return {folder + name, ""};

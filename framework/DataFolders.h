@@ -19,7 +19,14 @@ struct DataFile {
 // works for any binary. Absolute names are taken as they are.
 class DataFolders {
 public:
-    // In the order they are tried, each ending in '/'.
+    // For the running program: its executable's folder read from /proc/self/exe, and the
+    // working folder.
     static std::vector<std::string> Searched();
     static DataFile Find(const std::string& name);
+
+    // In the order they are tried, each ending in '/', for a program in executableFolder run
+    // from workingFolder (either may be empty when unknown).
+    static std::vector<std::string> Searched(const std::string& executableFolder,
+                                             const std::string& workingFolder);
+    static DataFile Find(const std::string& name, const std::vector<std::string>& folders);
 };
