@@ -105,8 +105,11 @@ TEST(HdrFileLoad, MissingFilesCannotBeOpened)
     HdrFile image;
     // Looked for in the folders of the data, the working folder last.
     const std::string last = std::filesystem::current_path().string() + "/";
-    for (auto [name, reader] : {std::pair<std::string, std::string>{"data/no such probe.hdr", "LoadRgbe"},
-                                {"data/no such probe.exr", "LoadExr"}}) {
+    for (const auto& nameAndReader : {std::pair<std::string, std::string>{"data/no such probe.hdr", "LoadRgbe"},
+                                      {"data/no such probe.exr", "LoadExr"}}) {
+        // A lambda may not capture a structured binding before C++20.
+        const std::string& name = nameAndReader.first;
+        const std::string& reader = nameAndReader.second;
         const std::string message = FailureOf<std::invalid_argument>([&] { image.Load(name); });
         EXPECT_EQ(message.rfind("HdrFile::" + reader + " - cannot open the file: " + name + " is in none of ", 0), 0u)
             << message;
