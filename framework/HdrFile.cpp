@@ -1,5 +1,6 @@
 #include "HdrFile.h"
 
+#include "DataFolders.h"
 #include "Rgbe.h"
 
 #include <ImfChannelList.h>
@@ -97,12 +98,13 @@ void HdrFile::Load(const std::string& fileName)
     Release();
     if (fileName.size() < 4)
         throw std::out_of_range("HdrFile::Load - file name too short");
+    const DataFile found = DataFolders::Find(fileName);
     switch (FormatOf(fileName)) {
     case Format::Radiance:
-        LoadRgbe(fileName);
+        LoadRgbe(found, fileName);
         break;
     case Format::OpenExr:
-        LoadExr(fileName);
+        LoadExr(found, fileName);
         break;
     case Format::Unknown:
         throw std::invalid_argument("HdrFile::Load - unrecognized format");
@@ -111,10 +113,15 @@ void HdrFile::Load(const std::string& fileName)
 
 void HdrFile::LoadRgbe(const std::string& fileName)
 {
+    LoadRgbe(DataFile{fileName, ""}, fileName);
+}
+
+void HdrFile::LoadRgbe(const DataFile& found, const std::string& fileName)
+{
     Release();
-    FilePointer file(fopen(fileName.c_str(), "rb"));
+    FilePointer file(fopen(found.path.c_str(), "rb"));
     if (!file)
-        throw std::invalid_argument("HdrFile::LoadRgbe - cannot open the file");
+        throw std::invalid_argument("HdrFile::LoadRgbe - cannot open the file" + found.notFound);
     // A large buffer keeps the decoder's byte reads from waiting on small refills.
     setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
 
@@ -153,15 +160,20 @@ void HdrFile::LoadRgbe(const std::string& fileName)
 
 void HdrFile::LoadExr(const std::string& fileName)
 {
+    LoadExr(DataFile{fileName, ""}, fileName);
+}
+
+void HdrFile::LoadExr(const DataFile& found, const std::string& fileName)
+{
     Release();
-    if (!FilePointer(fopen(fileName.c_str(), "rb")))
-        throw std::invalid_argument("HdrFile::LoadExr - cannot open the file");
+    if (!FilePointer(fopen(found.path.c_str(), "rb")))
+        throw std::invalid_argument("HdrFile::LoadExr - cannot open the file" + found.notFound);
 
     std::unique_ptr<float[]> pixels;
     int fileWidth = 0;
     int fileHeight = 0;
     try {
-        Imf::InputFile file(fileName.c_str());
+        Imf::InputFile file(found.path.c_str());
         const Imath::Box2i window = file.header().dataWindow();
         CheckSize("LoadExr", 1LL + window.max.x - window.min.x, 1LL + window.max.y - window.min.y);
         fileWidth = window.max.x - window.min.x + 1;

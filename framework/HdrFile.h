@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct DataFile;
+
 // A high-dynamic-range image in memory: width x height pixels of 3 floats (red, green, blue),
 // top scanline first, read from a Radiance ".hdr" or an OpenEXR ".exr" file.
 class HdrFile {
@@ -16,9 +18,10 @@ public:
     // sensitive.
     static Format FormatOf(const std::string& fileName);
 
-    // Chooses the reader by the name's extension. Any failure throws and leaves the object
+    // Chooses the reader by the name's extension and finds the file through DataFolders. Any failure throws and leaves the object
     // empty, also when it held an image before.
     void Load(const std::string& fileName);
+    // Open the name as it is.
     void LoadRgbe(const std::string& fileName);
     void LoadExr(const std::string& fileName);
 
@@ -34,6 +37,9 @@ public:
     float GetExposure() const { return exposure; }
 
 private:
+    // Read found.path; fileName is the name the caller asked for, as the progress lines show it.
+    void LoadRgbe(const DataFile& found, const std::string& fileName);
+    void LoadExr(const DataFile& found, const std::string& fileName);
     void Release();
     // Throws unless width x height is a size whose pixel count an int can hold.
     static void CheckSize(const char* operation, long long width, long long height);

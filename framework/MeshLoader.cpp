@@ -1,5 +1,7 @@
 #include "MeshLoader.h"
 
+#include "DataFolders.h"
+
 #include "Timer.h"
 #include "Vec3.h"
 #include "VertexBuffer.h"
@@ -416,9 +418,17 @@ VertexBuffer* MeshLoader::Load(const std::string& filename, VertexBuffer* target
 {
     CheckFileName(filename);
     std::cout << "Loading " << filename << std::endl;
+    const DataFile found = DataFolders::Find(filename);
 
     loaderTimer.Restart();
-    LoadPly(filename.c_str());
+    try {
+        LoadPly(found.path.c_str());
+    } catch (const std::domain_error& error) {
+        // A missing file reads as empty: its message says where it was looked for.
+        if (found.notFound.empty())
+            throw;
+        throw std::domain_error(error.what() + found.notFound);
+    }
     loaderTimer.Stop();
     std::cout << "PLY loading: " << loaderTimer.GetInterval() << "ms" << std::endl;
 

@@ -22,10 +22,11 @@ public:
     MeshLoader& operator=(const MeshLoader&) = delete;
 
     // Fills buffer, or a new VertexBuffer (then the caller's) when buffer is null, and returns it.
+    // The file is found through DataFolders.
     VertexBuffer* Load(const std::string& filename, VertexBuffer* buffer);
     // The name test Load makes first: ".ply" must occur in the name, in lower case.
     static void CheckFileName(const std::string& filename);
-    // Parses the file into the counts and arrays; needs no OpenGL. A failure throws and leaves
+    // Parses the file, opened by the name as it is, into the counts and arrays; needs no OpenGL. A failure throws and leaves
     // the loader idle.
     void LoadPly(const char* filename);
     // Computes tangents when there are texture coordinates, uploads every array, frees them.

@@ -1,5 +1,7 @@
 #include "Shader.h"
 
+#include "DataFolders.h"
+
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -16,10 +18,11 @@ Shader::~Shader()
 
 void Shader::Load(const char* filename)
 {
-    std::ifstream file(filename, std::ios::in | std::ios::binary);
+    const DataFile found = DataFolders::Find(filename);
+    std::ifstream file(found.path, std::ios::in | std::ios::binary);
     std::cout << "Loading " << filename << std::endl;
     if (!file)
-        throw std::invalid_argument("Shader::Load - cannot load the file");
+        throw std::invalid_argument("Shader::Load - cannot load the file" + found.notFound);
 
     file.seekg(0, std::ios::end);
     std::streamoff length = file.tellg();

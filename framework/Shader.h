@@ -10,7 +10,8 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // Prints "Loading <file>" first, even when the file then cannot be read.
+    // Prints "Loading <file>" first, even when the file then cannot be read. The file is found
+    // through DataFolders.
     void Load(const char* filename);
     void Compile();
     // Whether the last Compile succeeded.

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "DataFolders.h"
+
 #include "Texture.h"
 #include "Timer.h"
 
@@ -41,9 +43,10 @@ Text::Text(const std::string& fontFile, int pointSize) : lineSkip(0)
 
     TtfSession session;
     std::cout << "Loading " << fontFile << std::endl;
-    std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFont(fontFile.c_str(), pointSize));
+    const DataFile found = DataFolders::Find(fontFile);
+    std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFont(found.path.c_str(), pointSize));
     if (!font)
-        throw std::invalid_argument("Text::Text - Cannot open the font");
+        throw std::invalid_argument("Text::Text - Cannot open the font" + found.notFound);
     lineSkip = TTF_FontLineSkip(font.get());
 
     timer.Restart();

@@ -15,7 +15,7 @@ class Texture;
 // share one vertex buffer.
 class Text {
 public:
-    // Needs a current OpenGL context.
+    // Needs a current OpenGL context. The font file is found through DataFolders.
     Text(const std::string& fontFile, int pointSize);
     ~Text();
     Text(const Text&) = delete;

@@ -1,5 +1,7 @@
 #include "Texture.h"
 
+#include "DataFolders.h"
+
 #include <SDL/SDL_image.h>
 
 #include <iostream>
@@ -55,9 +57,10 @@ void Texture::SetFilter(GLint filter)
 void Texture::Load(const std::string& filename)
 {
     std::cout << "Loading " << filename << std::endl;
-    SDL_Surface* surface = IMG_Load(filename.c_str());
+    const DataFile found = DataFolders::Find(filename);
+    SDL_Surface* surface = IMG_Load(found.path.c_str());
     if (surface == nullptr)
-        throw std::invalid_argument("Texture::Load - loading error");
+        throw std::invalid_argument("Texture::Load - loading error" + found.notFound);
     try {
         Load(surface);
     } catch (...) {

@@ -22,7 +22,8 @@ public:
     // Magnification and minification alike; leaves the texture bound.
     void SetFilter(GLint filter);
 
-    // Prints "Loading <file>" first. PNG, JPEG or anything SDL_image reads, 24 or 32 bits.
+    // Prints "Loading <file>" first. PNG, JPEG or anything SDL_image reads, 24 or 32 bits. The
+    // file is found through DataFolders.
     void Load(const std::string& filename);
     // Linear filtering; the surface stays the caller's and is not changed.
     void Load(SDL_Surface* surface);

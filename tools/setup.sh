@@ -24,6 +24,8 @@ packages=(
   valgrind ffmpeg
   # the frame study: tracing and replaying, and the contact sheet's font
   apitrace fonts-dejavu-core
+  # the installed tree and the Debian package: menu entries' check, package build and checks
+  desktop-file-utils dpkg-dev fakeroot lintian mmdebstrap
 )
 packages+=("$@")
 

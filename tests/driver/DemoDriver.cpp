@@ -915,15 +915,28 @@ __GLXextFuncPtr WrapEntry(const GLubyte* name, __GLXextFuncPtr real)
     return real;
 }
 
-// Files the programs open at their relative paths: data files start a loader's segment of the
+// Whether the path is in a folder of that name ("data/"), as a relative path or in a tree.
+bool InFolder(const char* path, const char* folder)
+{
+    const size_t length = std::strlen(folder);
+    if (std::strncmp(path, folder, length) == 0)
+        return true;
+    for (const char* slash = std::strchr(path, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+        if (std::strncmp(slash + 1, folder, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Files the programs load from their data folders: data files start a loader's segment of the
 // start-up timeline, shader files a shader build's.
 void MarkOpened(const char* path)
 {
     if (path == nullptr)
         return;
-    if (std::strncmp(path, "data/", 5) == 0)
+    if (InFolder(path, "data/"))
         Timeline().Mark("loaders");
-    else if (std::strncmp(path, "shaders/", 8) == 0)
+    else if (InFolder(path, "shaders/"))
         Timeline().Mark("shader builds");
 }
 

@@ -104,6 +104,8 @@ struct Failure {
     void (*spoil)(const std::string& root);
     const char* message;
     bool windowOpens;
+    // The file spoil removed, which the message says was looked for in the tree.
+    const char* missing = nullptr;
 };
 
 const std::string probePath = "/data/probes/velmora_probe.hdr";
@@ -154,13 +156,13 @@ const char* const noLevel =
 const Failure failures[] = {
     {"OrsinekOnePixelWide", "orsinek", SmallProbe<1, 64>, zeroSize, true},
     {"OrsinekOnePixelHigh", "orsinek", SmallProbe<64, 1>, zeroSize, true},
-    {"OrsinekNoProbe", "orsinek", NoProbe, "HdrFile::LoadRgbe - cannot open the file", false},
+    {"OrsinekNoProbe", "orsinek", NoProbe, "HdrFile::LoadRgbe - cannot open the file", false, "data/probes/velmora_probe.hdr"},
     {"OrsinekProbeOfText", "orsinek", ProbeOfText, "HdrFile::LoadRgbe - truncated header", false},
     {"OrsinekProbeOfOtherFormat", "orsinek", ProbeOfOtherFormat, "HdrFile::LoadRgbe - bad header", false},
     {"OrsinekProbeCutShort", "orsinek", ProbeCutShort, "HdrFile::LoadRgbe - truncated pixel data", false},
-    {"OrsinekNoHighPass", "orsinek", Missing<highPassShader>, "Shader::Load - cannot load the file", true},
-    {"OrsinekNoBlur", "orsinek", Missing<blurShader>, "Shader::Load - cannot load the file", true},
-    {"OrsinekNoFont", "orsinek", Missing<font>, "Text::Text - Cannot open the font", true},
+    {"OrsinekNoHighPass", "orsinek", Missing<highPassShader>, "Shader::Load - cannot load the file", true, highPassShader},
+    {"OrsinekNoBlur", "orsinek", Missing<blurShader>, "Shader::Load - cannot load the file", true, blurShader},
+    {"OrsinekNoFont", "orsinek", Missing<font>, "Text::Text - Cannot open the font", true, font},
     // Under 4 pixels the quarter target has no pixel at all; 4 to 7 give it one, with no level
     // below it to reduce to: refused before the window opens.
     {"ParvissaThreePixelsWide", "parvissa", SmallProbe<3, 64>, zeroSize, true},
@@ -168,13 +170,13 @@ const Failure failures[] = {
     {"ParvissaFourPixelsWide", "parvissa", SmallProbe<4, 64>, noLevel, false},
     {"ParvissaSevenPixelsHigh", "parvissa", SmallProbe<64, 7>, noLevel, false},
     {"ParvissaSevenBySeven", "parvissa", SmallProbe<7, 7>, noLevel, false},
-    {"ParvissaNoProbe", "parvissa", NoProbe, "HdrFile::LoadRgbe - cannot open the file", false},
+    {"ParvissaNoProbe", "parvissa", NoProbe, "HdrFile::LoadRgbe - cannot open the file", false, "data/probes/velmora_probe.hdr"},
     {"ParvissaProbeOfText", "parvissa", ProbeOfText, "HdrFile::LoadRgbe - truncated header", false},
     {"ParvissaProbeOfOtherFormat", "parvissa", ProbeOfOtherFormat, "HdrFile::LoadRgbe - bad header", false},
     {"ParvissaProbeCutShort", "parvissa", ProbeCutShort, "HdrFile::LoadRgbe - truncated pixel data", false},
-    {"ParvissaNoReduction", "parvissa", Missing<reductionShader>, "Shader::Load - cannot load the file", true},
-    {"ParvissaNoAdd", "parvissa", Missing<addShader>, "Shader::Load - cannot load the file", true},
-    {"ParvissaNoFont", "parvissa", Missing<font>, "Text::Text - Cannot open the font", true},
+    {"ParvissaNoReduction", "parvissa", Missing<reductionShader>, "Shader::Load - cannot load the file", true, reductionShader},
+    {"ParvissaNoAdd", "parvissa", Missing<addShader>, "Shader::Load - cannot load the file", true, addShader},
+    {"ParvissaNoFont", "parvissa", Missing<font>, "Text::Text - Cannot open the font", true, font},
 };
 
 class HdrStartupFailure : public testing::TestWithParam<Failure> {};
@@ -186,7 +188,10 @@ TEST_P(HdrStartupFailure, EndsWithItsMessageAndStatusMinusOne)
     failure.spoil(run.UseMirroredTree());
     run.Script(At(5, "quit"));
     EXPECT_EQ(run.Start(), 255);
-    const std::string line = std::string(failure.message) + "\n";
+    std::string line = failure.message;
+    if (failure.missing != nullptr)
+        line += std::string(": ") + failure.missing + " is in none of " + run.Folder() + "/tree/";
+    line += "\n";
     ASSERT_GE(run.err.size(), line.size()) << run.err;
     EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << run.err;
     EXPECT_EQ(run.ReportValues("video_mode").size(), failure.windowOpens ? 1u : 0u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,7 +124,12 @@ TEST_F(TextTest, MissingFontThrowsAfterTheLoadingLine)
         Text text("data/fonts/no such font.ttf", 24);
         ADD_FAILURE() << "no exception";
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "Text::Text - Cannot open the font");
+        // Not in the test's folders, the working folder last.
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Text::Text - Cannot open the font: data/fonts/no such font.ttf is in none of ", 0), 0u)
+            << message;
+        const std::string last = std::filesystem::current_path().string() + "/";
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), last.size())), last) << message;
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading data/fonts/no such font.ttf\n");
 }

@@ -31,7 +31,8 @@ std::string ShellQuote(const std::string& text)
     return quoted + "'";
 }
 
-ProgramRun::ProgramRun(const std::string& program) : program(program)
+ProgramRun::ProgramRun(const std::string& program)
+    : program(program), executable(std::string(DEMOS_BINARY_DIR) + "/bin/" + program)
 {
     folder = scratch_files::OutputRoot() + "/e2e/" + scratch_files::TestFolder();
     fs::remove_all(folder);
@@ -260,10 +261,33 @@ ProgramRun& ProgramRun::TimeLimit(unsigned seconds)
     return *this;
 }
 
+ProgramRun& ProgramRun::Installed(const std::string& prefix)
+{
+    executable = prefix + "/bin/" + program;
+    workingDirectory = folder;
+    return *this;
+}
+
+std::string MirrorProgram(const std::string& program, const std::string& root)
+{
+    const fs::path bin = fs::path(root) / "bin";
+    fs::create_directories(bin);
+    // A hard link, since the program finds its data by its own path with links resolved.
+    const fs::path source = fs::path(DEMOS_BINARY_DIR) / "bin" / program;
+    const fs::path linked = bin / program;
+    std::error_code error;
+    fs::create_hard_link(source, linked, error);
+    if (error)
+        fs::copy_file(source, linked, fs::copy_options::overwrite_existing);
+    std::ofstream(bin / DEMOS_BUILD_TREE_FILE) << "..\n";
+    return linked.string();
+}
+
 std::string ProgramRun::UseMirroredTree()
 {
     fs::path root = fs::path(folder) / "tree";
     fs::remove_all(root);
+    executable = MirrorProgram(program, root.string());
     for (const char* top : {"shaders", "data"}) {
         fs::path source = fs::path(DEMOS_SOURCE_ROOT) / top;
         if (!fs::exists(source))
@@ -303,7 +327,7 @@ int ProgramRun::Start()
     std::unique_ptr<OwnWaylandCompositor> compositor;
     ChildProcess child;
     child.arguments = {"timeout", "--kill-after=5", std::to_string(timeLimit),
-                       std::string(DEMOS_BINARY_DIR) + "/bin/" + program};
+                       executable};
     child.directory = workingDirectory;
     // The layer over SDL 2's OpenGL setting and SDL's video driver as the programs choose them,
     // unless a test sets them. (The layer names a driver in the environment of a process linked

@@ -43,8 +43,13 @@ public:
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a
-    // file missing or broken for this run only.
+    // file missing or broken for this run only. The mirror is laid out as a build tree, with a
+    // link of the program in its bin/ (see MirrorProgram), so that it is the first place the
+    // program looks.
     std::string UseMirroredTree();
+    // Runs the program installed under the prefix (PREFIX/bin/PROGRAM), from the run's own
+    // folder, where no data is.
+    ProgramRun& Installed(const std::string& prefix);
 
     // Runs the program to its end; returns its exit status as the shell sees it.
     int Start();
@@ -70,6 +75,7 @@ public:
 
 private:
     std::string program;
+    std::string executable;
     std::string folder;
     std::vector<std::string> script;
     std::vector<std::string> environment;
@@ -89,6 +95,10 @@ std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned fir
 
 // The text as one word for the shell, in single quotes.
 std::string ShellQuote(const std::string& text);
+
+// Links the build's program into ROOT/bin/, where it finds its data in ROOT as a program of the
+// build tree finds the source tree; returns the link's path.
+std::string MirrorProgram(const std::string& program, const std::string& root);
 
 // Replaces a file of a mirrored tree (a symbolic link) with the given text.
 void ReplaceFile(const std::string& path, const std::string& text);

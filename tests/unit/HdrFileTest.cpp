@@ -9,7 +9,10 @@
 #include <ImfOutputFile.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 using hdr_test::Bytes;
 using hdr_test::Concat;
@@ -100,9 +103,22 @@ TEST(HdrFileLoad, RejectsNamesWithoutAKnownExtension)
 TEST(HdrFileLoad, MissingFilesCannotBeOpened)
 {
     HdrFile image;
-    EXPECT_EQ(FailureOf<std::invalid_argument>([&] { image.Load("data/no such probe.hdr"); }),
+    // Looked for in the folders of the data, the working folder last.
+    const std::string last = std::filesystem::current_path().string() + "/";
+    for (const auto& nameAndReader : {std::pair<std::string, std::string>{"data/no such probe.hdr", "LoadRgbe"},
+                                      {"data/no such probe.exr", "LoadExr"}}) {
+        // A lambda may not capture a structured binding before C++20.
+        const std::string& name = nameAndReader.first;
+        const std::string& reader = nameAndReader.second;
+        const std::string message = FailureOf<std::invalid_argument>([&] { image.Load(name); });
+        EXPECT_EQ(message.rfind("HdrFile::" + reader + " - cannot open the file: " + name + " is in none of ", 0), 0u)
+            << message;
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), last.size())), last) << message;
+    }
+    // The readers themselves open the name as it is.
+    EXPECT_EQ(FailureOf<std::invalid_argument>([&] { image.LoadRgbe("data/no such probe.hdr"); }),
               "HdrFile::LoadRgbe - cannot open the file");
-    EXPECT_EQ(FailureOf<std::invalid_argument>([&] { image.Load("data/no such probe.exr"); }),
+    EXPECT_EQ(FailureOf<std::invalid_argument>([&] { image.LoadExr("data/no such probe.exr"); }),
               "HdrFile::LoadExr - cannot open the file");
     ExpectEmpty(image);
 }

@@ -9,7 +9,8 @@
 //
 //   study NAME [FRAME] [--root DIR] [--docs DIR] [--tiles DIR] [--no-times] [--jobs N]
 // FRAME counts from 0 (default 60, one second after the first frame); --root runs the program
-// from another tree (with a changed shader, say); --no-times leaves the profile out. Needs an
+// from another tree (with a changed shader, say), which holds the program in its bin/ as the
+// tests' mirrors do (MirrorProgram); --no-times leaves the profile out. Needs an
 // X display; tools/study.sh gives it one, and builds and installs what is needed.
 #include "ChildProcess.h"
 #include "ContactSheet.h"
@@ -391,8 +392,11 @@ void Study::Trace()
         script << "report " << Work("report.txt").string() << "\n";
     }
     ChildProcess child;
-    child.arguments = {"apitrace", "trace", "--output", Work("run.trace").string(),
-                       (binaryDir / "bin" / options.program).string()};
+    // A tree with programs of its own (a test's mirror) runs its own, which find their data there.
+    fs::path program = options.root / "bin" / options.program;
+    if (!fs::exists(program))
+        program = binaryDir / "bin" / options.program;
+    child.arguments = {"apitrace", "trace", "--output", Work("run.trace").string(), program.string()};
     child.directory = options.root;
     child.environment = {"LD_PRELOAD=" DEMOS_DRIVER, "DEMO_DRIVER_SCRIPT=" + Work("script.txt").string(),
                          // A sanitizer build's runtime would want to be loaded first.

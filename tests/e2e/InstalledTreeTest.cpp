@@ -1,0 +1,135 @@
+// The programs as `cmake --install` lays them out under a prefix: started from a folder of their
+// own, they find their data beside themselves, also once the tree has moved to another prefix.
+#include "ChildProcess.h"
+#include "Png.h"
+#include "ProgramRun.h"
+#include "ReferenceImage.h"
+#include "ScratchFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Installs the build into a fresh prefix of the running test; returns the prefix.
+std::string Install(const std::string& name)
+{
+    const std::string prefix = scratch_files::Path(scratch_files::TestFolder() + "/" + name);
+    fs::remove_all(prefix);
+    ChildProcess install;
+    install.arguments = {CMAKE_COMMAND, "--install", DEMOS_BINARY_DIR, "--prefix", prefix};
+    install.output = install.errors = prefix + ".log";
+    EXPECT_EQ(RunChild(install), 0) << prefix << ".log";
+    return prefix;
+}
+
+std::string DataFolder(const std::string& prefix)
+{
+    return (fs::path(prefix) / "bin" / DEMOS_INSTALLED_DATA_FOLDER).lexically_normal().string();
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> programs = {"becquin", "kestalin", "mirrabel", "nuvaro", "orsinek", "parvissa"};
+
+// Each program's default frame as its own reference tests reach it.
+struct DefaultFrame {
+    const char* program;
+    std::vector<std::string> script;
+    unsigned frame;
+};
+
+const DefaultFrame defaultFrames[] = {
+    {"nuvaro", {}, 40},
+    {"kestalin", {"step 10"}, 30},
+    {"becquin", {}, 12},
+    {"mirrabel", {"step 16"}, 2},
+    {"orsinek", {"step 100", "at 4 key kp0"}, 4},
+    {"parvissa", {"step 100", "at 4 key kp0"}, 4},
+};
+
+Comparison DefaultFrameOf(const DefaultFrame& row, const std::string& prefix)
+{
+    ProgramRun run(row.program);
+    run.Installed(prefix);
+    for (const std::string& line : row.script)
+        run.Script(line);
+    const Image picture = run.RunToFrame(row.frame);
+    return CompareWithReference(picture, std::string(row.program) + "/default", run.Folder());
+}
+
+class InstalledProgram : public testing::TestWithParam<DefaultFrame> {};
+
+TEST_P(InstalledProgram, DrawsItsDefaultFrameFromAnotherFolderAndAfterTheTreeMoved)
+{
+    const std::string prefix = Install("first");
+    Comparison installed = DefaultFrameOf(GetParam(), prefix);
+    EXPECT_TRUE(installed.matches) << installed.message;
+
+    const std::string moved = scratch_files::Path(scratch_files::TestFolder() + "/moved");
+    fs::remove_all(moved);
+    fs::rename(prefix, moved);
+    Comparison afterMove = DefaultFrameOf(GetParam(), moved);
+    EXPECT_TRUE(afterMove.matches) << afterMove.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledTree, InstalledProgram, testing::ValuesIn(defaultFrames),
+                         [](const testing::TestParamInfo<DefaultFrame>& info) {
+                             return std::string(info.param.program);
+                         });
+
+TEST(InstalledTree, WithNothingToFindNamesTheFoldersTried)
+{
+    const std::string prefix = scratch_files::Path(scratch_files::TestFolder() + "/empty");
+    fs::remove_all(prefix);
+    fs::create_directories(prefix + "/bin");
+    fs::copy_file(std::string(DEMOS_BINARY_DIR) + "/bin/nuvaro", prefix + "/bin/nuvaro");
+    ProgramRun run("nuvaro");
+    run.Installed(prefix).Script("at 0 key escape");
+    EXPECT_EQ(run.Start(), 255);
+    EXPECT_EQ(run.out, "Loading shaders/toon/toon.vert\n");
+    EXPECT_EQ(run.err, "Shader::Load - cannot load the file: shaders/toon/toon.vert is in none of " +
+                           DataFolder(prefix) + "/, " + run.Folder() + "/\n");
+}
+
+TEST(InstalledTree, HoldsTheProgramsTheirDataMenuEntriesIconsAndDocuments)
+{
+    const std::string prefix = Install("tree");
+    std::vector<std::string> binaries = programs;
+    binaries.insert(binaries.begin(), "assetinfo");
+    EXPECT_EQ(Names(prefix + "/bin"), binaries) << "no test, benchmark or data-making binary";
+    EXPECT_EQ(Names(DataFolder(prefix)), (std::vector<std::string>{"data", "shaders"}));
+    EXPECT_TRUE(fs::exists(DataFolder(prefix) + "/data/probes/velmora_probe.hdr"));
+    EXPECT_EQ(Names(prefix + "/share/doc/" DEMOS_PACKAGE_NAME),
+              (std::vector<std::string>{"LICENSE", "README.md", "copyright", "data"}));
+
+    std::vector<std::string> entries;
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        const std::string entry = prefix + "/share/applications/" + program + ".desktop";
+        entries.push_back(program + ".desktop");
+        ChildProcess validate;
+        validate.arguments = {"desktop-file-validate", entry};
+        validate.output = validate.errors = prefix + "/" + program + ".desktop-file-validate";
+        EXPECT_EQ(RunChild(validate), 0) << validate.output;
+        const Image icon = ReadPng(prefix + "/share/icons/hicolor/256x256/apps/" + program + ".png");
+        EXPECT_EQ(icon.width, 256);
+        EXPECT_EQ(icon.height, 256);
+    }
+    EXPECT_EQ(Names(prefix + "/share/applications"), entries);
+}
+
+}  // namespace
