@@ -1,6 +1,7 @@
 // The programs as `cmake --install` lays them out under a prefix: started from a folder of their
 // own, they find their data beside themselves, also once the tree has moved to another prefix.
 #include "ChildProcess.h"
+#include "DefaultFrames.h"
 #include "Png.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
@@ -45,22 +46,6 @@ std::vector<std::string> Names(const fs::path& folder)
 
 const std::vector<std::string> programs = {"becquin", "kestalin", "mirrabel", "nuvaro", "orsinek", "parvissa"};
 
-// Each program's default frame as its own reference tests reach it.
-struct DefaultFrame {
-    const char* program;
-    std::vector<std::string> script;
-    unsigned frame;
-};
-
-const DefaultFrame defaultFrames[] = {
-    {"nuvaro", {}, 40},
-    {"kestalin", {"step 10"}, 30},
-    {"becquin", {}, 12},
-    {"mirrabel", {"step 16"}, 2},
-    {"orsinek", {"step 100", "at 4 key kp0"}, 4},
-    {"parvissa", {"step 100", "at 4 key kp0"}, 4},
-};
-
 Comparison DefaultFrameOf(const DefaultFrame& row, const std::string& prefix)
 {
     ProgramRun run(row.program);
@@ -68,7 +53,7 @@ Comparison DefaultFrameOf(const DefaultFrame& row, const std::string& prefix)
     for (const std::string& line : row.script)
         run.Script(line);
     const Image picture = run.RunToFrame(row.frame);
-    return CompareWithReference(picture, std::string(row.program) + "/default", run.Folder());
+    return CompareWithReference(picture, DefaultReference(row), run.Folder(), WindowDepthTolerance(run, {}, 0.0015));
 }
 
 class InstalledProgram : public testing::TestWithParam<DefaultFrame> {};
