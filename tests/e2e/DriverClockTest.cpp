@@ -1,4 +1,5 @@
 // The driver's clock: whole milliseconds a frame, or a fraction carried from frame to frame.
+#include "CaseName.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,6 @@ TEST_P(DriverClock, AdvancesByTheStepAtEverySwap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases),
-                         [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // kestalin from outside: its frames against references, the focus keys, the toggles, time-based
 // animation and start-up failures.
 #include "BrokenTree.h"
+#include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -287,7 +288,7 @@ TEST_P(KestalinBrokenPass, FailsTheReferenceComparison)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses),
-                         [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
+                         CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/dof/fourth.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -303,6 +304,6 @@ TEST_P(KestalinMissingFile, EndsStartUpWithTheOwnersMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // occlusion, each light, the volumes' debug and depth modes, the blur amount, the moved camera,
 // the camera inside a light, the animation), broken passes and missing files.
 #include "BrokenTree.h"
+#include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "TextFiles.h"
@@ -430,7 +431,7 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases),
-                         [](const testing::TestParamInfo<SpotCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
 {
@@ -852,7 +853,7 @@ TEST_P(MirrabelBrokenPass, FailsTheReferenceComparison)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses),
-                         [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
+                         CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/deferred/spotlight.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -868,6 +869,6 @@ TEST_P(MirrabelMissingFile, EndsStartUpWithTheOwnersMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

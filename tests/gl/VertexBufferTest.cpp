@@ -1,5 +1,6 @@
 // VertexBuffer in a real context: what its streams hold, what Bind leaves bound and enabled,
 // and which pixels its draws cover.
+#include "CaseName.h"
 #include "GLContext.h"
 #include "VertexBuffer.h"
 
@@ -234,7 +235,7 @@ TEST_P(Draws, CoverTheExpectedTriangles)
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexBuffer, Draws, testing::ValuesIn(drawCases),
-                         [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+                         CaseName());
 
 struct TooManyCase {
     const char* name;
@@ -272,7 +273,7 @@ TEST_P(TooMany, ThrowsBeforeBindingOrDrawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexBuffer, TooMany, testing::ValuesIn(tooManyCases),
-                         [](const testing::TestParamInfo<TooManyCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(VertexBufferTest, ASecondUploadReusesTheBufferAndItsCount)
 {

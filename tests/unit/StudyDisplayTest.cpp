@@ -1,5 +1,6 @@
 // How the frame study shows float images (tools/study/DisplayMapping): small images of known
 // values, their grey levels and what is said under them.
+#include "CaseName.h"
 #include "DisplayMapping.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_P(StudyMapping, ShowsWhatTheImageHoldsAndSaysHow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Study, StudyMapping, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
+                         CaseName());
 
 // One channel alone, as the study shows an alpha that holds data.
 TEST(StudyMappingChannel, ShowsOneChannelAsGrey)
@@ -177,6 +178,6 @@ const AlphaCase alphaCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases),
-                         [](const testing::TestParamInfo<AlphaCase>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace
