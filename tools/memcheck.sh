@@ -5,10 +5,12 @@
 # A program passes when it quits with status 0 and valgrind reports no invalid read or write, no
 # use of uninitialised memory and no definite leak beyond what tools/memcheck.supp suppresses
 # (Mesa, SDL, GLEW and the X libraries only, each with its reason). Logs go to out/memcheck/.
-# Slow (minutes a program), so the programs run side by side.
+# Slow (about 2 minutes for all six here), so the programs run side by side; standard error shows
+# how many have finished.
 #   tools/memcheck.sh [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 build=${BUILD_DIR:-$root/build}
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -37,7 +39,7 @@ check() {
         --log-file="$out/$program.log" "$build/bin/$program" \
         >"$out/$program.stdout" 2>"$out/$program.stderr") || status=$?
   echo $((SECONDS - start)) >"$out/$program.seconds"
-  return $status
+  echo "$status" >"$out/$program.status"
 }
 
 # The first line of valgrind's log that matches, without its process prefix.
@@ -45,15 +47,28 @@ logged() {
   grep -h -m 1 "$1" "$2" | sed 's/^==[0-9]*== *//' || true
 }
 
-declare -A jobs
-for program in "${programs[@]}"; do
-  check "$program" &
-  jobs[$program]=$!
-done
+check_all() {
+  local program
+  for program in "${programs[@]}"; do
+    check "$program" &
+  done
+  wait
+}
+
+# The programs finished so far, by name.
+finished() {
+  local program done=()
+  for program in "${programs[@]}"; do
+    [ -f "$out/$program.status" ] && done+=("$program")
+  done
+  echo "${#done[@]} of ${#programs[@]} programs finished${done:+: ${done[*]}}"
+}
+
+rm -f "$out"/*.status
+progress_run --status finished "memcheck" "$out/memcheck.log" check_all
 failed=0
 for program in "${programs[@]}"; do
-  status=0
-  wait "${jobs[$program]}" || status=$?
+  status=$(cat "$out/$program.status")
   log=$out/$program.log
   definite=$(logged 'definitely lost:' "$log")
   indirect=$(logged 'indirectly lost:' "$log")

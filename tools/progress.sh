@@ -3,11 +3,12 @@
 # place; into a pipe or a file, plain lines (one as the step starts, one every 30 s, one at its
 # end), never a carriage return. A failing step prints its log's last lines and the log's path.
 #
-#   progress_run [--status FUNCTION] [--quiet-unless REGEX] LABEL LOG COMMAND [ARGS...]
+#   progress_run [--status FUNCTION] [--quiet-unless REGEX] [--own-report] LABEL LOG COMMAND...
 #     runs COMMAND (a function too) with its output into LOG, and passes on its status.
 #     FUNCTION LOG prints how far the step has got (default: the log's last line).
 #     --quiet-unless: a step that succeeds with no line of its log matching REGEX prints nothing
 #     at its end (a build with nothing to build).
+#     --own-report: the caller reports a failure itself; only the failure's line is printed.
 #   progress_note TEXT
 #     one step-less note: rewritten in place on a terminal, a plain line otherwise.
 #   progress_seconds START
@@ -58,11 +59,12 @@ progress_build_status() {
 }
 
 progress_run() {
-  local status_of=progress_last_line quiet_unless=""
+  local status_of=progress_last_line quiet_unless="" own_report=""
   while [ $# -gt 0 ]; do
     case "$1" in
       --status) status_of=$2; shift 2 ;;
       --quiet-unless) quiet_unless=$2; shift 2 ;;
+      --own-report) own_report=1; shift ;;
       *) break ;;
     esac
   done
@@ -100,6 +102,10 @@ progress_run() {
   kill "$monitor" 2>/dev/null || true
   wait "$monitor" 2>/dev/null || true
   progress_terminal && printf '\r\033[K' >&2
+  if [ "$status" -ne 0 ] && [ -n "$own_report" ]; then
+    printf '%s: failed after %s (status %d)\n' "$label" "$(progress_seconds "$start")" "$status" >&2
+    return "$status"
+  fi
   if [ "$status" -ne 0 ]; then
     printf '%s: failed after %s (status %d); the last lines of its log:\n' \
       "$label" "$(progress_seconds "$start")" "$status" >&2
