@@ -20,7 +20,7 @@ test_report() {
   sed -n '/^Label Time Summary:/,/^$/p' "$log" |
     sed -n 's/^\([^ ]*\) *= *\([0-9.]*\) sec\*proc (\([0-9]*\) tests*)$/\1 \3 \2/p' |
     while read -r label count seconds; do
-      printf '  %-6s %5d tests %8.1f s\n' "$label" "$count" "$seconds"
+      printf '  %-6s %5d test%s %8.1f s\n' "$label" "$count" "$([ "$count" = 1 ] || echo s)" "$seconds"
     done
   [ -f "$results" ] && awk -f "$root/tools/test_report.awk" "$results"
   grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || echo "CTest gave no summary"

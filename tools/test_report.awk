@@ -4,7 +4,12 @@
 # gave. Prints nothing when every test passed.
 #   awk -f test_report.awk RESULTS.xml
 
+# The text as printed, without the terminal's control sequences (CTest marks the characters XML
+# cannot hold).
 function decoded(text) {
+    gsub(/\[NON-XML-CHAR-0x1B\]\[[0-9;?]*[A-Za-z]/, "", text)
+    gsub(/\[NON-XML-CHAR-0x1B\]\][^[]*\[NON-XML-CHAR-0x7\]/, "", text)
+    gsub(/\[NON-XML-CHAR-0x1B\]([()][A-Z0-9]|=|&gt;)/, "", text)
     gsub(/\[NON-XML-CHAR-0x[0-9A-F]+\]/, "", text)
     gsub(/&lt;/, "<", text)
     gsub(/&gt;/, ">", text)
@@ -40,9 +45,11 @@ function failure_message(    i, from, shown, text) {
     }
     if (text != "")
         return text
-    for (i = (lines > 8 ? lines - 7 : 1); i <= lines; i++)
-        if (output[i] !~ /^[[:space:]]*$/)
-            text = text "    " output[i] "\n"
+    for (i = lines; i >= 1 && shown < 8; i--)
+        if (output[i] !~ /^[[:space:]]*$/) {
+            text = "    " output[i] "\n" text
+            shown++
+        }
     return text == "" ? "    (no output)\n" : text
 }
 
