@@ -28,6 +28,7 @@ check() {
   local program=$1 start=$SECONDS status=0
   "$build/bin/driver_script" tour "$program" >"$out/$program.script"
   echo "report $out/$program.report" >>"$out/$program.script"
+  echo "progress $out/$program.progress" >>"$out/$program.script"
   # llvmpipe draws on the calling thread (valgrind runs one thread at a time anyway), and it
   # writes machine code for the shaders while the program runs, which valgrind must notice.
   (cd "$root" && env LP_NUM_THREADS=0 LD_PRELOAD="$build/lib/libdemodriver.so" \
@@ -55,16 +56,20 @@ check_all() {
   wait
 }
 
-# The programs finished so far, by name.
+# The programs finished so far, and the frame each other one has reached.
 finished() {
-  local program done=()
+  local program done=0 running=()
   for program in "${programs[@]}"; do
-    [ -f "$out/$program.status" ] && done+=("$program")
+    if [ -f "$out/$program.status" ]; then
+      done=$((done + 1))
+    else
+      running+=("$program $(sed 's/^frame //; s/ of /\//' "$out/$program.progress" 2>/dev/null || echo 0)")
+    fi
   done
-  echo "${#done[@]} of ${#programs[@]} programs finished${done:+: ${done[*]}}"
+  echo "$done of ${#programs[@]} programs finished${running:+; frames: $(IFS=,; echo "${running[*]}" | sed 's/,/, /g')}"
 }
 
-rm -f "$out"/*.status
+rm -f "$out"/*.status "$out"/*.progress
 progress_run --status finished "memcheck" "$out/memcheck.log" check_all
 failed=0
 for program in "${programs[@]}"; do

@@ -43,11 +43,15 @@ echo "Frames and reports: $output"
 export RANDOM_RUN_FRAMES=$frames RANDOM_RUN_SEED=$seed ASAN_OPTIONS=detect_leaks=0
 export DEMOS_TEST_OUTPUT_DIR=$output
 [ -n "${DISPLAY:-}" ] || tests=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${tests[@]}")
-# The program running, from the tests' log.
+# The program running, from the tests' log, and its frame, from the driver's progress file
+# (each program runs once with the stream and, where its resets restore the picture, once
+# without).
+export RANDOM_RUN_PROGRESS=$output/progress.txt
 running() {
   local started
   started=$(grep -c '^\[ RUN      \]' "$1") || true
-  echo "$(grep '^\[ RUN      \]' "$1" | tail -n 1 | sed 's|.*/||') ($started of ${#programs[@]}, $frames frames each)"
+  echo "$(grep '^\[ RUN      \]' "$1" | tail -n 1 | sed 's|.*/||'):" \
+       "$(cat "$RANDOM_RUN_PROGRESS" 2>/dev/null || echo starting) ($started of ${#programs[@]})"
 }
 progress_run --status running "random runs" "$output/tests.log" "${tests[@]}"
 grep -E '^\[ +(OK|PASSED) +\]' "$output/tests.log" | sed "s/ ([0-9]* ms)//"

@@ -1,6 +1,8 @@
-// The driver's clock: whole milliseconds a frame, or a fraction carried from frame to frame.
+// The driver's clock: whole milliseconds a frame, or a fraction carried from frame to frame;
+// and its progress file, which counts the same frames.
 #include "CaseName.h"
 #include "ProgramRun.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,19 @@ TEST_P(DriverClock, AdvancesByTheStepAtEverySwap)
     EXPECT_EQ(run.ReportValues("clock"), GetParam().clocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases), CaseName());
+
+// Every 30 frames, the frame reached and the script's last: the run quits in frame 95, so the
+// last rewrite is at 90.
+TEST(DriverProgress, TellsTheFrameReachedAndTheScriptsLast)
+{
+    ProgramRun run("nuvaro");
+    const std::string progress = run.Folder() + "/progress.txt";
+    run.Script("progress " + progress);
+    run.Script("at 40 key e");
+    run.Script("at 95 quit");
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(ReadFile(progress), "frame 90 of 95\n");
+}
 
 }  // namespace

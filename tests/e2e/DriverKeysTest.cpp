@@ -48,8 +48,7 @@ TEST_P(DriverHeldKeys, ReadAsHeldFromTheirFrameUntilTheirRelease)
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, DriverHeldKeys, testing::ValuesIn(heldCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Driver, DriverHeldKeys, testing::ValuesIn(heldCases), CaseName());
 
 // The picture after the camera moved forwards for 8 frames, after that press.
 Image AfterWalking(const std::string& press)

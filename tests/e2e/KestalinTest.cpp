@@ -287,8 +287,7 @@ TEST_P(KestalinBrokenPass, FailsTheReferenceComparison)
     ExpectBrokenPassCaught("kestalin", GetParam().shader, GetParam().source, 10, 30, "kestalin/default");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses), CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/dof/fourth.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -303,7 +302,6 @@ TEST_P(KestalinMissingFile, EndsStartUpWithTheOwnersMessage)
     ExpectStartUpFailure("kestalin", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles), CaseName());
 
 }  // namespace

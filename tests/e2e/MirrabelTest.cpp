@@ -430,8 +430,7 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
     EXPECT_TRUE(CompareImages(volume.unlit, everywhere.unlit, rounding).matches) << "the same frame without the spot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases), CaseName());
 
 TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
 {
@@ -852,8 +851,7 @@ TEST_P(MirrabelBrokenPass, FailsTheReferenceComparison)
     ExpectBrokenPassCaught("mirrabel", broken.shader, source, 16, 2, "mirrabel/default");
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses), CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/deferred/spotlight.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -868,7 +866,6 @@ TEST_P(MirrabelMissingFile, EndsStartUpWithTheOwnersMessage)
     ExpectStartUpFailure("mirrabel", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles), CaseName());
 
 }  // namespace

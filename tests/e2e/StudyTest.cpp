@@ -364,7 +364,6 @@ TEST_P(StudyRefuses, WithOneLineAndNothingHalfWritten)
         EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyRefuses, testing::ValuesIn(refusedCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Study, StudyRefuses, testing::ValuesIn(refusedCases), CaseName());
 
 }  // namespace

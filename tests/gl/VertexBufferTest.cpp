@@ -234,8 +234,7 @@ TEST_P(Draws, CoverTheExpectedTriangles)
     EXPECT_EQ(Drawn(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexBuffer, Draws, testing::ValuesIn(drawCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(VertexBuffer, Draws, testing::ValuesIn(drawCases), CaseName());
 
 struct TooManyCase {
     const char* name;
@@ -272,8 +271,7 @@ TEST_P(TooMany, ThrowsBeforeBindingOrDrawing)
     EXPECT_EQ(Integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexBuffer, TooMany, testing::ValuesIn(tooManyCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(VertexBuffer, TooMany, testing::ValuesIn(tooManyCases), CaseName());
 
 TEST_F(VertexBufferTest, ASecondUploadReusesTheBufferAndItsCount)
 {

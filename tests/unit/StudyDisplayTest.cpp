@@ -123,8 +123,7 @@ TEST_P(StudyMapping, ShowsWhatTheImageHoldsAndSaysHow)
     EXPECT_EQ(shown.constant, row.constant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyMapping, testing::ValuesIn(Cases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Study, StudyMapping, testing::ValuesIn(Cases()), CaseName());
 
 // One channel alone, as the study shows an alpha that holds data.
 TEST(StudyMappingChannel, ShowsOneChannelAsGrey)
@@ -177,7 +176,6 @@ const AlphaCase alphaCases[] = {
     {"OtherValuesNotRare", Repeated(1.0f, 18, {0.5f}), false, true, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases), CaseName());
 
 }  // namespace
