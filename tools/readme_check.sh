@@ -4,7 +4,8 @@
 # test suite (Tools.ReadmeIsTrue); --long also runs the long commands, for about 25 minutes,
 # printing each one's time (it remakes docs/study/nuvaro.*, as the study command does, and
 # writes to out/). A new README section with a code block adds its row here.
-#   tools/readme_check.sh [--long] [README]
+#   tools/readme_check.sh [--long] [--only REGEX] [README]
+# --only runs the checks of the blocks whose first line matches REGEX (grep -E) alone.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,7 +41,14 @@ checks=(
 )
 
 long=0
-[ "${1:-}" = --long ] && { long=1; shift; }
+only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --long) long=1; shift ;;
+    --only) only=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 readme=${1:-README.md}
 failures=0
 fail() {
@@ -126,6 +134,7 @@ for row in "${checks[@]}"; do
   first=${row#*@@}
   first=${first%@@*}
   [ "$kind" = long ] && [ "$long" = 0 ] && continue
+  [ -z "$only" ] || grep -Eq -- "$only" <<<"$first" || continue
   run_check "$kind" "$first" "$how"
 done
 
@@ -140,6 +149,10 @@ while read -r target; do
 done < <(grep -o '](\([^)]*\))' "$readme" | sed 's/^](//; s/)$//')
 
 if [ "$failures" -eq 0 ]; then
-  echo "$readme: ${#firsts[@]} code blocks, each checked$([ "$long" = 1 ] || echo ' (the long ones with --long)'); links resolve"
+  if [ -n "$only" ]; then
+    echo "$readme: ${#firsts[@]} code blocks, each with its row; the checks of those matching $only pass; links resolve"
+  else
+    echo "$readme: ${#firsts[@]} code blocks, each checked$([ "$long" = 1 ] || echo ' (the long ones with --long)'); links resolve"
+  fi
 fi
 exit $((failures > 0))
