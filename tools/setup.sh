@@ -56,5 +56,5 @@ install() {
 }
 echo "Installing: ${missing[*]}" >&2
 log=$(mktemp --tmpdir setup.XXXXXX.log)
-progress_run --status apt_status "set-up: installing ${#missing[@]} packages" "$log" install "${missing[@]}"
+progress_run --status apt_status "set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)" "$log" install "${missing[@]}"
 rm -f "$log"
