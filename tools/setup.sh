@@ -56,5 +56,6 @@ install() {
 }
 echo "Installing: ${missing[*]}" >&2
 log=$(mktemp --tmpdir setup.XXXXXX.log)
-progress_run --status apt_status "set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)" "$log" install "${missing[@]}"
+label="set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)"
+progress_run --status apt_status "$label" "$log" install "${missing[@]}"
 rm -f "$log"
