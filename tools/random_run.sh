@@ -6,8 +6,8 @@
 # undo a stream) shows the picture of a run without the stream after the resets
 # (tests/e2e/RandomRunTest.cpp, which the test suite runs with a short stream). Its frames and
 # reports go to a folder of its own in out/random_run/, apart from the suite's, with the tests'
-# log; standard error shows which program is running. About 3 minutes for all six programs at
-# the default 3000 frames here (75 s at 200 frames), most of it the sanitizer build's start-up.
+# log; standard error shows the program running and its frame. At the default 3000 frames a
+# program takes from about 75 s (nuvaro) to several minutes (the 1280 x 800 ones) here.
 #   tools/random_run.sh [--frames N] [--seed S] [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
