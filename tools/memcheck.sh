@@ -49,11 +49,13 @@ logged() {
 }
 
 check_all() {
-  local program
+  local program jobs=()
   for program in "${programs[@]}"; do
     check "$program" &
+    jobs+=($!)
   done
-  wait
+  # Its own jobs only: a bare wait would also wait for the progress line's watcher.
+  wait "${jobs[@]}"
 }
 
 # The programs finished so far, and the frame each other one has reached.
@@ -63,7 +65,7 @@ finished() {
     if [ -f "$out/$program.status" ]; then
       done=$((done + 1))
     else
-      running+=("$program $(sed 's/^frame //; s/ of /\//' "$out/$program.progress" 2>/dev/null || echo 0)")
+      running+=("$program $(sed 's/^frame //; s/ of /\//' "$out/$program.progress" 2>/dev/null || echo starting)")
     fi
   done
   echo "$done of ${#programs[@]} programs finished${running:+; frames: $(IFS=,; echo "${running[*]}" | sed 's/,/, /g')}"

@@ -4,7 +4,8 @@
 # end), never a carriage return. A failing step prints its log's last lines and the log's path.
 #
 #   progress_run [--status FUNCTION] [--quiet-unless REGEX] [--own-report] LABEL LOG COMMAND...
-#     runs COMMAND (a function too) with its output into LOG, and passes on its status.
+#     runs COMMAND (a function too, which must not wait for every job: the watcher of the
+#     progress line is one) with its output into LOG, and passes on its status.
 #     FUNCTION LOG prints how far the step has got (default: the log's last line).
 #     --quiet-unless: a step that succeeds with no line of its log matching REGEX prints nothing
 #     at its end (a build with nothing to build).

@@ -29,8 +29,8 @@
 //                            other windows come and go (SDL then rereads the real keyboard)
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 //   progress FILE            how far the run has got, for a person waiting on a long one:
-//                            rewritten every 30 frames as "frame N of LAST", LAST the script's
-//                            last frame with an action
+//                            rewritten after every swap as "frame N of LAST", N the frame just
+//                            swapped, LAST the script's last frame with an action
 //   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
 //                            drawn-to framebuffer or the drawing program changes, and each such
 //                            pass's time is written to FILE (see PassProfile below)
@@ -278,7 +278,7 @@ struct Driver {
 
     void ReportProgress() const
     {
-        if (progressPath.empty() || frame % 30 != 0)
+        if (progressPath.empty())
             return;
         const unsigned last = actions.empty() ? frame : actions.rbegin()->first;
         std::ofstream(progressPath, std::ios::trunc) << "frame " << frame << " of " << last << '\n';
@@ -905,8 +905,8 @@ void SDL_GL_SwapBuffers(void)
     ReportTimeline();
     driver.TimeFrame();
     driver.CaptureFrame(Action::WindowCapture);
-    driver.frame++;
     driver.ReportProgress();
+    driver.frame++;
     driver.AdvanceClock();
 }
 

@@ -38,8 +38,8 @@ TEST_P(DriverClock, AdvancesByTheStepAtEverySwap)
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases), CaseName());
 
-// Every 30 frames, the frame reached and the script's last: the run quits in frame 95, so the
-// last rewrite is at 90.
+// After every swap, the frame just swapped and the script's last: the quit comes in frame 95,
+// which the program still finishes and swaps.
 TEST(DriverProgress, TellsTheFrameReachedAndTheScriptsLast)
 {
     ProgramRun run("nuvaro");
@@ -48,7 +48,7 @@ TEST(DriverProgress, TellsTheFrameReachedAndTheScriptsLast)
     run.Script("at 40 key e");
     run.Script("at 95 quit");
     ASSERT_EQ(run.Start(), 0) << run.err;
-    EXPECT_EQ(ReadFile(progress), "frame 90 of 95\n");
+    EXPECT_EQ(ReadFile(progress), "frame 95 of 95\n");
 }
 
 }  // namespace
