@@ -3,9 +3,12 @@
 # (for example --target nuvaro). BUILD_DIR picks another build folder.
 #   tools/build.sh --sanitize [ARGS...]
 # makes the sanitizer build instead: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
-# no benchmarks, in build-sanitize/ (SANITIZE_BUILD_DIR picks another folder).
+# no benchmarks, in build-sanitize/ (SANITIZE_BUILD_DIR picks another folder). BUILD_JOBS sets
+# how many compilers run at once (default: one per core). Each step's output goes to a log in the
+# build folder; standard error shows how far it has got, and a failing step its log's last lines.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 "$root/tools/setup.sh"
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = --sanitize ]; then
@@ -22,6 +25,10 @@ else
   build=${BUILD_DIR:-$root/build}
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" "${configure[@]}" ${CMAKE_ARGS:-} >/dev/null
+  progress_run "configure in $(basename "$build")/" "$build/configure.log" \
+    cmake -S "$root" -B "$build" "${configure[@]}" ${CMAKE_ARGS:-}
 fi
-cmake --build "$build" -j "$(nproc)" "$@"
+# Silent when there was nothing to build.
+progress_run --status progress_build_status --quiet-unless '(Building|Linking) ' \
+  "build in $(basename "$build")/${*:+ ($*)}" "$build/build.log" \
+  cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" "$@"

@@ -5,10 +5,12 @@
 # A program passes when it quits with status 0 and valgrind reports no invalid read or write, no
 # use of uninitialised memory and no definite leak beyond what tools/memcheck.supp suppresses
 # (Mesa, SDL, GLEW and the X libraries only, each with its reason). Logs go to out/memcheck/.
-# Slow (minutes a program), so the programs run side by side.
+# Slow (about 2 minutes for all six here), so the programs run side by side; standard error shows
+# how many have finished.
 #   tools/memcheck.sh [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 build=${BUILD_DIR:-$root/build}
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -26,6 +28,7 @@ check() {
   local program=$1 start=$SECONDS status=0
   "$build/bin/driver_script" tour "$program" >"$out/$program.script"
   echo "report $out/$program.report" >>"$out/$program.script"
+  echo "progress $out/$program.progress" >>"$out/$program.script"
   # llvmpipe draws on the calling thread (valgrind runs one thread at a time anyway), and it
   # writes machine code for the shaders while the program runs, which valgrind must notice.
   (cd "$root" && env LP_NUM_THREADS=0 LD_PRELOAD="$build/lib/libdemodriver.so" \
@@ -37,7 +40,7 @@ check() {
         --log-file="$out/$program.log" "$build/bin/$program" \
         >"$out/$program.stdout" 2>"$out/$program.stderr") || status=$?
   echo $((SECONDS - start)) >"$out/$program.seconds"
-  return $status
+  echo "$status" >"$out/$program.status"
 }
 
 # The first line of valgrind's log that matches, without its process prefix.
@@ -45,15 +48,34 @@ logged() {
   grep -h -m 1 "$1" "$2" | sed 's/^==[0-9]*== *//' || true
 }
 
-declare -A jobs
-for program in "${programs[@]}"; do
-  check "$program" &
-  jobs[$program]=$!
-done
+check_all() {
+  local program jobs=()
+  for program in "${programs[@]}"; do
+    check "$program" &
+    jobs+=($!)
+  done
+  # Its own jobs only: a bare wait would also wait for the progress line's watcher.
+  wait "${jobs[@]}"
+}
+
+# The programs finished so far, and the frame each other one has reached.
+finished() {
+  local program done=0 running=()
+  for program in "${programs[@]}"; do
+    if [ -f "$out/$program.status" ]; then
+      done=$((done + 1))
+    else
+      running+=("$program $(sed 's/^frame //; s/ of /\//' "$out/$program.progress" 2>/dev/null || echo starting)")
+    fi
+  done
+  echo "$done of ${#programs[@]} programs finished${running:+; frames: $(IFS=,; echo "${running[*]}" | sed 's/,/, /g')}"
+}
+
+rm -f "$out"/*.status "$out"/*.progress
+progress_run --status finished "memcheck" "$out/memcheck.log" check_all
 failed=0
 for program in "${programs[@]}"; do
-  status=0
-  wait "${jobs[$program]}" || status=$?
+  status=$(cat "$out/$program.status")
   log=$out/$program.log
   definite=$(logged 'definitely lost:' "$log")
   indirect=$(logged 'indirectly lost:' "$log")

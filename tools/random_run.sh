@@ -5,10 +5,13 @@
 # passes when it quits with status 0, prints nothing on standard error, and (where its keys can
 # undo a stream) shows the picture of a run without the stream after the resets
 # (tests/e2e/RandomRunTest.cpp, which the test suite runs with a short stream). Its frames and
-# reports go to a folder of its own in out/random_run/, apart from the suite's.
+# reports go to a folder of its own in out/random_run/, apart from the suite's, with the tests'
+# log; standard error shows the program running and its frame. At the default 3000 frames a
+# program takes from about 75 s (nuvaro) to several minutes (the 1280 x 800 ones) here.
 #   tools/random_run.sh [--frames N] [--seed S] [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 frames=3000
 seed=1
 programs=()
@@ -39,8 +42,16 @@ output=$(mktemp -d "$root/out/random_run/run.XXXXXX")
 echo "Frames and reports: $output"
 export RANDOM_RUN_FRAMES=$frames RANDOM_RUN_SEED=$seed ASAN_OPTIONS=detect_leaks=0
 export DEMOS_TEST_OUTPUT_DIR=$output
-if [ -n "${DISPLAY:-}" ]; then
-  "${tests[@]}"
-else
-  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${tests[@]}"
-fi
+[ -n "${DISPLAY:-}" ] || tests=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${tests[@]}")
+# The program running, from the tests' log, and its frame, from the driver's progress file
+# (each program runs once with the stream and, where its resets restore the picture, once
+# without).
+export RANDOM_RUN_PROGRESS=$output/progress.txt
+running() {
+  local started
+  started=$(grep -c '^\[ RUN      \]' "$1") || true
+  echo "$(grep '^\[ RUN      \]' "$1" | tail -n 1 | sed 's|.*/||'):" \
+       "$(cat "$RANDOM_RUN_PROGRESS" 2>/dev/null || echo starting) ($started of ${#programs[@]})"
+}
+progress_run --status running "random runs" "$output/tests.log" "${tests[@]}"
+grep -E '^\[ +(OK|PASSED) +\]' "$output/tests.log" | sed "s/ ([0-9]* ms)//"

@@ -4,9 +4,11 @@
 # script (tests/driver/DriverScripts.cpp), and writes docs/clips/NAME.webp (a looping clip for
 # the README, at most 640 pixels wide, kept under 2 MB) and out/clips/NAME.mp4 (full size,
 # H.264). SECONDS defaults to the clip's own length. CLIP_DIR and MP4_DIR pick other folders.
+# Standard error shows the frames captured so far and the encodings.
 #   tools/record.sh NAME [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 NAME [SECONDS]" >&2
   exit 2
@@ -17,6 +19,7 @@ build=${BUILD_DIR:-$root/build}
 clip_dir=${CLIP_DIR:-$root/docs/clips}
 mp4_dir=${MP4_DIR:-$root/out/clips}
 limit=$((2 * 1024 * 1024))
+logs=$root/out/record  # kept after a failure, unlike the frames
 
 "$root/tools/setup.sh"
 BUILD_DIR=$build "$root/tools/build.sh" >/dev/null
@@ -28,11 +31,12 @@ echo "report $frames/report.txt" >>"$frames/script.txt"
 run=(env LD_PRELOAD="$build/lib/libdemodriver.so" DEMO_DRIVER_SCRIPT="$frames/script.txt"
      "$build/bin/$program")
 cd "$root"
-if [ -n "${DISPLAY:-}" ]; then
-  "${run[@]}" >"$frames/stdout.txt"
-else
-  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}" >"$frames/stdout.txt"
-fi
+[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}")
+total=$(grep -c ' capture ' "$frames/script.txt")
+captured() {
+  echo "frame $(find "$frames" -name 'frame*.png' | wc -l) of $total"
+}
+progress_run --status captured "$program: recording" "$logs/$program.run.log" "${run[@]}"
 count=$(find "$frames" -name 'frame*.png' | wc -l)
 if [ "$count" -eq 0 ]; then
   echo "$program: no frames captured" >&2
@@ -64,7 +68,9 @@ webp() {
 mp4() {
   "${ffmpeg_in[@]}" -c:v libx264 -preset slow -pix_fmt yuv420p -crf "$1" -movflags +faststart "$2"
 }
-encode webp "$clip_dir/$program.webp" 80 70 60 50 40 30
-encode mp4 "$mp4_dir/$program.mp4" 20 23 26 29 32 35
+progress_run "$program: encoding WebP" "$logs/$program.webp.log" \
+  encode webp "$clip_dir/$program.webp" 80 70 60 50 40 30
+progress_run "$program: encoding H.264" "$logs/$program.mp4.log" \
+  encode mp4 "$mp4_dir/$program.mp4" 20 23 26 29 32 35
 echo "$program: $count frames at 60 fps"
 ls -l "$clip_dir/$program.webp" "$mp4_dir/$program.mp4" | awk '{print $5, $9}'

@@ -17,6 +17,9 @@ case "$program" in
   *) echo "usage: $0 [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]" >&2; exit 2 ;;
 esac
 build=${BUILD_DIR:-$root/build}
+# The first run (no build yet) names its steps and their times on standard error: set-up,
+# configure and build (tools/build.sh), then the run.
+[ -f "$build/CMakeCache.txt" ] && first_run=0 || first_run=1
 BUILD_DIR=$build "$root/tools/build.sh" --target "$program" >/dev/null
 case "${SDL_LIBRARY:-classic}" in
   classic) ;;
@@ -32,6 +35,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 screenshot=${SCREENSHOT:-$root/out/$program.png}
 mkdir -p "$(dirname "$screenshot")"
+start=$SECONDS
+[ "$first_run" = 0 ] || echo "run $program under Xvfb ..." >&2
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
   "$root/tools/screenshot.sh" "$build/bin/$program" "$screenshot" "${SCREENSHOT_DELAY:-4}"
+[ "$first_run" = 0 ] || echo "run $program under Xvfb: done in $((SECONDS - start)) s" >&2
 echo "Screenshot: $screenshot"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under an X server: starts PROGRAM, waits for its window, lets it run DELAY seconds, saves the
-# window as a PNG, then quits the program with Escape as a user would, and passes on its status.
+# window as a PNG, then quits the program with Escape as a user would (6 s after its window
+# appeared at the earliest), and passes on its status.
 set -uo pipefail
 program=$1
 screenshot=$2
@@ -18,9 +19,14 @@ if [ -z "$window" ]; then
   echo "the program showed no window (status $status)" >&2
   exit 1
 fi
+shown=$(date +%s%N)
 sleep "$delay"
 saved=0
 import -window "$window" "png:$screenshot" || saved=$?
+# The program prints its frame rate every five seconds: it runs long enough for one line.
+while [ $(($(date +%s%N) - shown)) -lt 6000000000 ]; do
+  sleep 0.2
+done
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key Escape
 for _ in $(seq 20); do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, test and run its programs, and any
 # further packages named as arguments (the data makers pass theirs).
-# Idempotent: prints nothing when everything is already there.
+# Idempotent: prints nothing when everything is already there; otherwise, on standard error,
+# what it installs and how far it has got (tools/progress.sh).
 set -euo pipefail
 
 packages=(
@@ -42,12 +43,23 @@ if [ "$(id -u)" -ne 0 ]; then
 else
   sudo=
 fi
-echo "Installing: ${missing[*]}"
-log=$(mktemp)
-if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-  cat "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
+source "$(dirname "$0")/progress.sh"
+# How far apt has got: packages unpacked and set up, of all it installs (dependencies too).
+apt_status() {
+  local total
+  total=$(grep -o -m 1 '[0-9]* newly installed' "$1" | cut -d' ' -f1) || true
+  if [ -n "$total" ]; then
+    echo "unpacked $(grep -c '^Unpacking ' "$1"), set up $(grep -c '^Setting up ' "$1") of $total"
+  else
+    progress_last_line "$1"
+  fi
+}
+install() {
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$@"
+}
+echo "Installing: ${missing[*]}" >&2
+log=$(mktemp --tmpdir setup.XXXXXX.log)
+label="set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)"
+progress_run --status apt_status "$label" "$log" install "${missing[@]}"
 rm -f "$log"

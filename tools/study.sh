@@ -6,9 +6,12 @@
 # Writes docs/study/NAME.png (the contact sheet), docs/study/NAME.md (the table) and the
 # full-size images in out/study/NAME/, all or nothing. FRAME counts from 0 (default 60, one
 # second after the first frame, at most 299); "all" studies the six programs in turn.
+# Standard error shows which study is running ("study 3 of 6: orsinek"); each study's log is
+# out/study/NAME.run.log.
 #   tools/study.sh NAME|all [FRAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/progress.sh"
 programs=(mirrabel parvissa orsinek becquin kestalin nuvaro)
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 NAME|all [FRAME]" >&2
@@ -32,6 +35,11 @@ BUILD_DIR=$build "$root/tools/build.sh" --target study --target frame_time >/dev
 # The pointer waits in the screen's far corner, outside the window (placed at the top left).
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+number=0
 for program in "${programs[@]}"; do
-  "$build/bin/study" "$program" ${2:+"$2"}
+  number=$((number + 1))
+  log=$root/out/study/$program.run.log
+  progress_run "study $number of ${#programs[@]}: $program" "$log" "$build/bin/study" "$program" ${2:+"$2"}
+  tail -n 1 "$log"
+  rm -f "$log"
 done

@@ -34,6 +34,9 @@
 //   at FRAME focus           the X input focus taken from the window and given back, as when
 //                            other windows come and go (SDL then rereads the real keyboard)
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
+//   progress FILE            how far the run has got, for a person waiting on a long one:
+//                            rewritten after every swap as "frame N of LAST", N the frame just
+//                            swapped, LAST the script's last frame with an action
 //   profile FILE             a profiling run: the GPU is waited for with glFinish wherever the
 //                            drawn-to framebuffer or the drawing program changes, and each such
 //                            pass's time is written to FILE (see PassProfile below)
@@ -270,6 +273,7 @@ struct Driver {
     std::vector<std::string> startLines;
     std::string timingPath;
     std::vector<long long> frameMicroseconds;
+    std::string progressPath;
     std::chrono::steady_clock::time_point lastSwap;
     PassProfile profile;
 
@@ -288,6 +292,14 @@ struct Driver {
                 timing << microseconds << '\n';
         }
         profile.Write();
+    }
+
+    void ReportProgress() const
+    {
+        if (progressPath.empty())
+            return;
+        const unsigned last = actions.empty() ? frame : actions.rbegin()->first;
+        std::ofstream(progressPath, std::ios::trunc) << "frame " << frame << " of " << last << '\n';
     }
 
     // The time from the end of one swap to the end of the next: one whole frame.
@@ -352,6 +364,8 @@ struct Driver {
                 }
             } else if (command == "timing") {
                 words >> timingPath;
+            } else if (command == "progress") {
+                words >> progressPath;
             } else if (command == "profile") {
                 words >> profile.path;
             } else if (command == "limit") {
@@ -993,6 +1007,7 @@ void SDL_GL_SwapBuffers(void)
     driver.TimeFrame();
     driver.CaptureFrame(Action::WindowCapture);
     driver.MovePointers();
+    driver.ReportProgress();
     driver.frame++;
     driver.AdvanceClock();
 }

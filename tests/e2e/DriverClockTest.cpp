@@ -1,5 +1,8 @@
-// The driver's clock: whole milliseconds a frame, or a fraction carried from frame to frame.
+// The driver's clock: whole milliseconds a frame, or a fraction carried from frame to frame;
+// and its progress file, which counts the same frames.
+#include "CaseName.h"
 #include "ProgramRun.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,19 @@ TEST_P(DriverClock, AdvancesByTheStepAtEverySwap)
     EXPECT_EQ(run.ReportValues("clock"), GetParam().clocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases),
-                         [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Driver, DriverClock, testing::ValuesIn(clockCases), CaseName());
+
+// After every swap, the frame just swapped and the script's last: the quit comes in frame 95,
+// which the program still finishes and swaps.
+TEST(DriverProgress, TellsTheFrameReachedAndTheScriptsLast)
+{
+    ProgramRun run("nuvaro");
+    const std::string progress = run.Folder() + "/progress.txt";
+    run.Script("progress " + progress);
+    run.Script("at 40 key e");
+    run.Script("at 95 quit");
+    ASSERT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(ReadFile(progress), "frame 95 of 95\n");
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // keyboard: seen through orsinek, whose exposure takes a fine step while left shift is held.
 // A press of a shift key is that key's, not another key's with shift: seen through mirrabel,
 // whose camera moves slowly after one.
+#include "CaseName.h"
 #include "HdrRuns.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,7 @@ TEST_P(DriverHeldKeys, ReadAsHeldFromTheirFrameUntilTheirRelease)
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, DriverHeldKeys, testing::ValuesIn(heldCases),
-                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Driver, DriverHeldKeys, testing::ValuesIn(heldCases), CaseName());
 
 // The picture after the camera moved forwards for 8 frames, after that press.
 Image AfterWalking(const std::string& press)

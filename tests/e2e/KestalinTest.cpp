@@ -1,6 +1,7 @@
 // kestalin from outside: its frames against references, the focus keys, the toggles, time-based
 // animation and start-up failures.
 #include "BrokenTree.h"
+#include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -286,8 +287,7 @@ TEST_P(KestalinBrokenPass, FailsTheReferenceComparison)
     ExpectBrokenPassCaught("kestalin", GetParam().shader, GetParam().source, 10, 30, "kestalin/default");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses),
-                         [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinBrokenPass, testing::ValuesIn(brokenPasses), CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/dof/fourth.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -302,7 +302,6 @@ TEST_P(KestalinMissingFile, EndsStartUpWithTheOwnersMessage)
     ExpectStartUpFailure("kestalin", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kestalin, KestalinMissingFile, testing::ValuesIn(missingFiles), CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // occlusion, each light, the volumes' debug and depth modes, the blur amount, the moved camera,
 // the camera inside a light, the animation), broken passes and missing files.
 #include "BrokenTree.h"
+#include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "TextFiles.h"
@@ -429,8 +430,7 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
     EXPECT_TRUE(CompareImages(volume.unlit, everywhere.unlit, rounding).matches) << "the same frame without the spot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases),
-                         [](const testing::TestParamInfo<SpotCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases), CaseName());
 
 TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
 {
@@ -875,8 +875,7 @@ TEST_P(MirrabelBrokenPass, FailsTheReferenceComparison)
     ExpectBrokenPassCaught("mirrabel", broken.shader, source, 16, 2, "mirrabel/default");
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses),
-                         [](const testing::TestParamInfo<BrokenPass>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelBrokenPass, testing::ValuesIn(brokenPasses), CaseName());
 
 const StartUpFailure missingFiles[] = {
     {"Shader", "shaders/deferred/spotlight.frag", nullptr, "Shader::Load - cannot load the file"},
@@ -891,7 +890,6 @@ TEST_P(MirrabelMissingFile, EndsStartUpWithTheOwnersMessage)
     ExpectStartUpFailure("mirrabel", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles),
-                         [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelMissingFile, testing::ValuesIn(missingFiles), CaseName());
 
 }  // namespace

@@ -31,6 +31,9 @@ Image RunScript(const std::string& program, const std::vector<std::string>& scri
     ProgramRun run(program);
     for (const std::string& line : script)
         run.Script(line);
+    // tools/random_run.sh shows how far a long run has got.
+    if (const char* progress = std::getenv("RANDOM_RUN_PROGRESS"))
+        run.Script(std::string("progress ") + progress);
     run.CaptureAt(random.resetFrame);
     // Generous: a sanitizer build on two cores draws a large window in a fraction of a second.
     run.TimeLimit(300 + random.frames);

@@ -5,6 +5,7 @@
 //
 // The suite studies nuvaro, the cheapest program. All six, and mirrabel's broken occlusion:
 //   cd build && STUDY_ALL=1 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest -R Study
+#include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "TextFiles.h"
@@ -363,7 +364,6 @@ TEST_P(StudyRefuses, WithOneLineAndNothingHalfWritten)
         EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyRefuses, testing::ValuesIn(refusedCases),
-                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Study, StudyRefuses, testing::ValuesIn(refusedCases), CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // VertexBuffer in a real context: what its streams hold, what Bind leaves bound and enabled,
 // and which pixels its draws cover.
+#include "CaseName.h"
 #include "GLContext.h"
 #include "VertexBuffer.h"
 
@@ -233,8 +234,7 @@ TEST_P(Draws, CoverTheExpectedTriangles)
     EXPECT_EQ(Drawn(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexBuffer, Draws, testing::ValuesIn(drawCases),
-                         [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(VertexBuffer, Draws, testing::ValuesIn(drawCases), CaseName());
 
 struct TooManyCase {
     const char* name;
@@ -271,8 +271,7 @@ TEST_P(TooMany, ThrowsBeforeBindingOrDrawing)
     EXPECT_EQ(Integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexBuffer, TooMany, testing::ValuesIn(tooManyCases),
-                         [](const testing::TestParamInfo<TooManyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(VertexBuffer, TooMany, testing::ValuesIn(tooManyCases), CaseName());
 
 TEST_F(VertexBufferTest, ASecondUploadReusesTheBufferAndItsCount)
 {

@@ -10,6 +10,15 @@
 
 namespace {
 
+// gtest would skip every test after a failed set-up, and CTest count a skip as a pass: so a
+// process without a context fails, with the reason.
+[[noreturn]] void NoContext(const char* step, const char* reason)
+{
+    std::fprintf(stderr, "gl_tests: no OpenGL context (%s: %s); the GL tests need a display, e.g. xvfb-run\n",
+                 step, reason);
+    std::exit(1);
+}
+
 class GLEnvironment : public testing::Environment {
 public:
     void SetUp() override
@@ -18,15 +27,17 @@ public:
         // SDL 1.2 layer over SDL 2 must not draw it into a framebuffer object of its own.
         setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
         skeleton::ChooseVideoDriver();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            NoContext("SDL_Init", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        ASSERT_NE(SDL_SetVideoMode(gl_context::windowWidth, gl_context::windowHeight, 0, SDL_OPENGL),
-                  nullptr)
-            << SDL_GetError();
-        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
-        ASSERT_TRUE(GLEW_VERSION_2_0);
+        if (SDL_SetVideoMode(gl_context::windowWidth, gl_context::windowHeight, 0, SDL_OPENGL) == nullptr)
+            NoContext("SDL_SetVideoMode", SDL_GetError());
+        if (glewInit() != GLEW_OK)
+            NoContext("glewInit", "failed");
+        if (!GLEW_VERSION_2_0)
+            NoContext("GLEW", "no OpenGL 2.0");
         gl_context::ResetState();
     }
     void TearDown() override { SDL_Quit(); }

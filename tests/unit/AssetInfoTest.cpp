@@ -1,4 +1,5 @@
 // The assetinfo tool run as a user runs it: its report, its messages and its exit status.
+#include "CaseName.h"
 #include "ScratchFiles.h"
 #include "TextFiles.h"
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "HdrFile::LoadExr - cannot read the file: "},
         ToolCase{"unknown_type", "notes.txt", "text", 2, "",
                  "assetinfo - unsupported file type: PATH\n"}),
-    [](const testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(AssetInfoTool, DescribesAnOpenExrImage)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "HdrFile.h"
 #include "HdrTestFiles.h"
 #include "Rgbe.h"
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Concat(Header("-Y 2 +X 8"), Concat(uniformScanline, {2, 2, 1, 8, 136, 1, 136,
                                                                          1, 136, 1, 136, 1})),
                     "HdrFile::LoadRgbe - bad pixel data"}),
-    [](const testing::TestParamInfo<BadRadiance>& info) { return info.param.name; });
+    CaseName());
 
 TEST(HdrFileLoadRgbe, ADirectoryCannotBeRead)
 {

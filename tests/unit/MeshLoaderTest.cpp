@@ -1,5 +1,6 @@
 // The PLY parse and the tangent frames, without OpenGL: LoadPly, then the loader's arrays.
 #include "CapturedOutput.h"
+#include "CaseName.h"
 #include "LoaderChecks.h"
 #include "MeshLoader.h"
 #include "ScratchFiles.h"
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"extra", 10, {"1 2 3 .1 .2 .3 .7 .8 255 0", "4 5 6 .4 .5 .6 .9 1 0 255"},
                    {1, 2, 3, 4, 5, 6}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f},
                    {0.7f, 0.8f, 0.9f, 1.0f}}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(MeshLoaderParse, CrlfFileReadsAsLf)
 {
@@ -150,6 +151,7 @@ TEST(MeshLoaderParse, HeaderLinesBeforeEachElementAreSkipped)
 
 // Spellings a stream's >> accepts, and what it leaves.
 struct NumberCase {
+    const char* name;
     const char* line;
     float x, y, z;
 };
@@ -166,16 +168,18 @@ TEST_P(MeshLoaderNumbers, ReadLikeAStream)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshLoaderNumbers,
-                         testing::Values(NumberCase{"+1.5 -.5 5.", 1.5f, -0.5f, 5.0f},
-                                         NumberCase{"1e3 1E-3 2.5e+2", 1000.0f, 0.001f, 250.0f},
-                                         NumberCase{"\t1\t 2 \v3 ignored words", 1, 2, 3},
+                         testing::Values(NumberCase{"SignsAndBareDots", "+1.5 -.5 5.", 1.5f, -0.5f, 5.0f},
+                                         NumberCase{"Exponents", "1e3 1E-3 2.5e+2", 1000.0f, 0.001f, 250.0f},
+                                         NumberCase{"TabsAndTrailingWords", "\t1\t 2 \v3 ignored words", 1, 2, 3},
                                          // One number ends where its spelling does.
-                                         NumberCase{"0.5-0.25+1", 0.5f, -0.25f, 1.0f},
-                                         NumberCase{"1 2 3.5.5", 1, 2, 3.5f},
-                                         NumberCase{"1 2 0x10", 1, 2, 0},
-                                         NumberCase{"-0 0 1e-50", -0.0f, 0, 0},
-                                         NumberCase{"007 1.40129846e-45 3.4028235e38", 7,
-                                                    1.40129846e-45f, 3.4028235e38f}));
+                                         NumberCase{"SignStartsTheNext", "0.5-0.25+1", 0.5f, -0.25f, 1.0f},
+                                         NumberCase{"SecondDotEnds", "1 2 3.5.5", 1, 2, 3.5f},
+                                         NumberCase{"HexReadsAsZero", "1 2 0x10", 1, 2, 0},
+                                         NumberCase{"NegativeZeroAndUnderflow", "-0 0 1e-50", -0.0f, 0, 0},
+                                         NumberCase{"LeadingZerosAndFloatLimits",
+                                                    "007 1.40129846e-45 3.4028235e38", 7,
+                                                    1.40129846e-45f, 3.4028235e38f}),
+                         CaseName());
 
 // Every value is the float nearest the decimal (as strtof gives), including values within a
 // hair of halfway between two floats, long mantissas, subnormals and the edges of the range.
@@ -292,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::domainError, prefix + "Not a triangular face"},
         RefusedCase{"face_count_word", Ply(3, 3, 1, {"0 0 0", "1 0 0", "0 1 0", "three 0 1 2"}),
                     Thrown::domainError, prefix + "Not a triangular face"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, MeshLoaderRefuses,
@@ -319,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"faces_past_file", Ply(3, 8, 500000000, texturedTriangle),
                     Thrown::domainError,
                     prefix + "File too short for 3 vertices and 500000000 faces"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Data, MeshLoaderRefuses,
@@ -369,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "property float x\nproperty float y\n"
                                      "property float z\n",
                     Thrown::domainError, prefix + "File too short for 1 vertices and 0 faces"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(MeshLoaderParse, MissingFileIsNotAPlyFile)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "HdrTestFiles.h"
 #include "Rgbe.h"
 
@@ -64,6 +65,7 @@ void ExpectSameBits(const std::vector<float>& expected, const std::vector<float>
 // --- one pixel -------------------------------------------------------------------------------
 
 struct PixelEncoding {
+    const char* name;
     float red, green, blue;
     Bytes expected;
 };
@@ -78,16 +80,16 @@ TEST_P(RgbeFloatToRgbe, EncodesPixel)
 
 INSTANTIATE_TEST_SUITE_P(
     Pixels, RgbeFloatToRgbe,
-    testing::Values(PixelEncoding{0.0f, 0.0f, 0.0f, {0, 0, 0, 0}},
-                    PixelEncoding{1e-33f, 5e-33f, 9e-33f, {0, 0, 0, 0}},
-                    PixelEncoding{1.0f, 0.5f, 0.25f, {128, 64, 32, 129}},
-                    PixelEncoding{0.25f, 0.5f, 1.0f, {32, 64, 128, 129}},
-                    PixelEncoding{3.0f, 2.0f, 1.0f, {192, 128, 64, 130}},
+    testing::Values(PixelEncoding{"Black", 0.0f, 0.0f, 0.0f, {0, 0, 0, 0}},
+                    PixelEncoding{"BelowTheSmallestExponent", 1e-33f, 5e-33f, 9e-33f, {0, 0, 0, 0}},
+                    PixelEncoding{"ExactPowersOfTwo", 1.0f, 0.5f, 0.25f, {128, 64, 32, 129}},
+                    PixelEncoding{"ExactPowersOfTwoReversed", 0.25f, 0.5f, 1.0f, {32, 64, 128, 129}},
+                    PixelEncoding{"AboveOne", 3.0f, 2.0f, 1.0f, {192, 128, 64, 130}},
                     // truncated, not rounded: 0.999 * 256 = 255.7
-                    PixelEncoding{0.999f, 0.0f, 0.0f, {255, 0, 0, 128}},
-                    PixelEncoding{1000.0f, 1.0f, 0.0f, {250, 0, 0, 138}},
-                    PixelEncoding{-1.0f, 1.0f, 0.0f, {0, 128, 0, 129}},
-                    PixelEncoding{1.0f, NAN, 0.0f, {128, 0, 0, 129}}));
+                    PixelEncoding{"TruncatedNotRounded", 0.999f, 0.0f, 0.0f, {255, 0, 0, 128}},
+                    PixelEncoding{"LargeAndZero", 1000.0f, 1.0f, 0.0f, {250, 0, 0, 138}},
+                    PixelEncoding{"NegativeAsZero", -1.0f, 1.0f, 0.0f, {0, 128, 0, 129}},
+                    PixelEncoding{"NotANumberAsZero", 1.0f, NAN, 0.0f, {128, 0, 0, 129}}), CaseName());
 
 TEST(RgbeRgbeToFloat, ZeroExponentGivesBlackWhateverTheMantissas)
 {
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneEncoding{"RunOfFour", {6, 6, 6, 6}, {132, 6}},
         PlaneEncoding{"LiteralSplitsAt128", Counting(130),
                       Concat(Concat({128}, Bytes(Counting(128))), {2, 128, 129})}),
-    [](const testing::TestParamInfo<PlaneEncoding>& info) { return info.param.name; });
+    CaseName());
 
 // --- header ----------------------------------------------------------------------------------
 
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"PixelsWhereTheSizeBelongs", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n", -1,
                    "RGBE bad file format: missing image size specifier\n", 0, 0, 1, "RADIANCE",
                    1.0f, 1.0f}),
-    [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RgbeReadHeader, WithoutInfoTheMarkLineIsSkippedAndVariablesIgnored)
 {
@@ -395,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"FlatRuns", 300, 4, false, true},
                     RoundTrip{"TooNarrowIsFlat", 7, 3, true, true},
                     RoundTrip{"TooWideIsFlat", 0x8000, 1, true, true}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RgbeReadPixelsRle, SwitchesToFlatWhereTheFileStopsEncoding)
 {
@@ -475,4 +477,4 @@ INSTANTIATE_TEST_SUITE_P(
                       "RGBE bad file format: wrong scanline width\n", 1},
         HostileStream{"NarrowerScanline", 9, 1, {2, 2, 0, 8},
                       "RGBE bad file format: wrong scanline width\n", 0}),
-    [](const testing::TestParamInfo<HostileStream>& info) { return info.param.name; });
+    CaseName());

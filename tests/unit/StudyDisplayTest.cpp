@@ -1,5 +1,6 @@
 // How the frame study shows float images (tools/study/DisplayMapping): small images of known
 // values, their grey levels and what is said under them.
+#include "CaseName.h"
 #include "DisplayMapping.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +123,7 @@ TEST_P(StudyMapping, ShowsWhatTheImageHoldsAndSaysHow)
     EXPECT_EQ(shown.constant, row.constant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyMapping, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Study, StudyMapping, testing::ValuesIn(Cases()), CaseName());
 
 // One channel alone, as the study shows an alpha that holds data.
 TEST(StudyMappingChannel, ShowsOneChannelAsGrey)
@@ -176,7 +176,6 @@ const AlphaCase alphaCases[] = {
     {"OtherValuesNotRare", Repeated(1.0f, 18, {0.5f}), false, true, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases),
-                         [](const testing::TestParamInfo<AlphaCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Study, StudyAlpha, testing::ValuesIn(alphaCases), CaseName());
 
 }  // namespace

@@ -194,7 +194,8 @@ Profile ReadProfile(const fs::path& path)
 // --- descriptions -----------------------------------------------------------------------------
 
 // "PROGRAM SHADER | sentence" or "PROGRAM SHADER#N | sentence" for the N-th pass of a shader
-// that draws more than one pass of the frame.
+// that draws more than one pass of the frame; "PROGRAM SHADER[#N] CHANNEL | words" for what one
+// channel of the pass holds ("alpha of colour 0", "depth").
 std::map<std::string, std::string> ReadDescriptions(const fs::path& path)
 {
     std::map<std::string, std::string> descriptions;
@@ -205,6 +206,29 @@ std::map<std::string, std::string> ReadDescriptions(const fs::path& path)
         descriptions[Trim(line.substr(0, bar))] = Trim(line.substr(bar + 3));
     }
     return descriptions;
+}
+
+// The words for a pass, or for one of its channels (CHANNEL), the N-th pass of its shader's
+// before the shader's own; "" when there are none.
+std::string Describe(const std::map<std::string, std::string>& descriptions, const std::string& program,
+                     const FramePasses& frame, const Pass& pass, const std::string& channel = "")
+{
+    unsigned occurrence = 0, count = 0;
+    for (const Pass& other : frame.passes) {
+        if (other.program != pass.program)
+            continue;
+        ++count;
+        if (other.number <= pass.number)
+            ++occurrence;
+    }
+    const std::string key = program + " " + pass.program;
+    const std::string suffix = channel.empty() ? "" : " " + channel;
+    auto found = descriptions.end();
+    if (count > 1)
+        found = descriptions.find(key + "#" + std::to_string(occurrence) + suffix);
+    if (found == descriptions.end())
+        found = descriptions.find(key + suffix);
+    return found != descriptions.end() ? found->second : "";
 }
 
 // --- tiles ------------------------------------------------------------------------------------
@@ -333,6 +357,8 @@ private:
     int windowWidth = 0, windowHeight = 0;
     FramePasses frame;
     Profile profile;
+    const std::map<std::string, std::string> descriptions =
+        ReadDescriptions(fs::path(DEMOS_SOURCE_ROOT) / "tools/study/passes.txt");
     std::vector<Tile> tiles;
 };
 
@@ -530,7 +556,8 @@ void Study::AddTiles(const Pass& pass, const PassImage& image, const std::map<st
         DisplayedImage picture = ShowDepth(depth);
         Tile tile = MakeTile(pass, picture.picture, "depth", pass.window ? "window depth" : where, picture.mapping);
         if (picture.constant) {
-            shown.notes.push_back("depth: " + picture.mapping);
+            const std::string why = Describe(descriptions, options.program, frame, pass, "depth");
+            shown.notes.push_back("depth: " + picture.mapping + (why.empty() ? "" : ", " + why));
             shown.constantDepth.push_back(tile);
         } else {
             shown.tiles.push_back(tile);
@@ -565,16 +592,19 @@ void Study::AddTiles(const Pass& pass, const PassImage& image, const std::map<st
             return;
     }
     const AlphaSummary alpha = SummariseAlpha(values);
+    const std::string holds = Describe(descriptions, options.program, frame, pass, "alpha of " + image.slot);
     if (alpha.worthAPicture) {
+        const std::string label = "alpha of " + image.slot + (holds.empty() ? "" : ": " + holds);
         if (image.IsFloat()) {
             DisplayedImage grey = ShowChannel(values, 3);
-            shown.tiles.push_back(MakeTile(pass, grey.picture, file + "-alpha", "alpha of " + image.slot, grey.mapping));
+            shown.tiles.push_back(MakeTile(pass, grey.picture, file + "-alpha", label, grey.mapping));
         } else {
-            shown.tiles.push_back(
-                MakeTile(pass, alphaAsStored, file + "-alpha", "alpha of " + image.slot, "8-bit, as stored"));
+            shown.tiles.push_back(MakeTile(pass, alphaAsStored, file + "-alpha", label, "8-bit, as stored"));
         }
-    } else if (!alpha.note.empty()) {
-        shown.notes.push_back(image.slot + ": " + alpha.note);
+    } else if (!alpha.note.empty() || !holds.empty()) {
+        // An alpha of 1 everywhere says nothing unless the pass meant it to hold something.
+        const std::string note = alpha.note.empty() ? "alpha 1 everywhere" : alpha.note;
+        shown.notes.push_back(image.slot + ": " + note + (holds.empty() ? "" : ", " + holds));
     }
 }
 
@@ -642,12 +672,6 @@ void Study::WriteSheet()
 
 void Study::WriteTable()
 {
-    const std::map<std::string, std::string> descriptions =
-        ReadDescriptions(fs::path(DEMOS_SOURCE_ROOT) / "tools/study/passes.txt");
-    std::map<std::string, unsigned> seen, count;
-    for (const Pass& pass : frame.passes)
-        ++count[pass.program];
-
     const std::string& name = options.program;
     std::ofstream table(Work(name + ".md"));
     table << "# " << name << ": how a frame is made\n\n";
@@ -665,12 +689,7 @@ void Study::WriteTable()
     table << "| # | pass | inputs → outputs | what it computes | ms | share |\n";
     table << "|---|---|---|---|---|---|\n";
     for (const Pass& pass : frame.passes) {
-        const unsigned occurrence = ++seen[pass.program];
-        std::string key = name + " " + pass.program;
-        auto found = descriptions.find(count[pass.program] > 1 ? key + "#" + std::to_string(occurrence) : key);
-        if (found == descriptions.end())
-            found = descriptions.find(key);
-        const std::string what = found != descriptions.end() ? found->second : "";
+        const std::string what = Describe(descriptions, name, frame, pass);
         std::string inputs = InputsText(pass);
         table << "| " << pass.number << " | `" << pass.program << "` | " << (inputs.empty() ? "the scene" : inputs)
               << " → " << OutputsText(pass) << " | " << what << " | ";

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Checks that the README is true: every code block in it has a row in the table below, and each
+# row's check passes; every link to a file or a section resolves. The quick checks run in the
+# test suite (Tools.ReadmeIsTrue); --long also runs the long commands, for about 25 minutes,
+# printing each one's time (it remakes docs/study/nuvaro.*, as the study command does, and
+# writes to out/). A new README section with a code block adds its row here.
+#   tools/readme_check.sh [--long] [--only REGEX] [README]
+# --only runs the checks of the blocks whose first line matches REGEX (grep -E) alone.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+# KIND@@FIRST LINE OF THE BLOCK@@HOW IT IS CHECKED
+#   shown   runs the command (the third field, or the first line without "$ " when that is "-")
+#           and compares what it prints with the block's other lines: "..." stands for the
+#           repository's folder, and the milliseconds of a time ("12ms") and the figures of a
+#           frame-rate line may differ.
+#   quick   runs the third field ("-": the block as written) and wants status 0.
+#   long    the same, only with --long.
+#   ci      CI runs it: the third field is in .ci/run.
+#   layout  a listing of folders: the first word of each line exists.
+checks=(
+  "long@@tools/run.sh [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]@@env -u DISPLAY SCREENSHOT=out/readme-check/nuvaro.png tools/run.sh nuvaro"
+  "ci@@tools/test.sh@@tools/test.sh"
+  "shown@@\$ tools/run.sh kestalin@@env -u DISPLAY tools/run.sh kestalin"
+  "long@@tools/record.sh NAME [SECONDS]@@CLIP_DIR=out/readme-check MP4_DIR=out/readme-check tools/record.sh nuvaro 1"
+  "long@@tools/study.sh NAME [FRAME]      # or: tools/study.sh all [FRAME]@@tools/study.sh nuvaro"
+  "shown@@\$ build/bin/assetinfo data/models/uv_head.ply@@-"
+  "layout@@framework/        the library every program links: one header and one source per class@@-"
+  "long@@cd build@@-"
+  "long@@tools/reference_spread.sh@@-"
+  "long@@cd build && STUDY_ALL=1 xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" ctest -R Study --output-on-failure@@-"
+  "long@@tools/random_run.sh [--frames N] [--seed S] [NAME...]@@tools/random_run.sh --frames 200 nuvaro"
+  "long@@tools/memcheck.sh [NAME...]@@tools/memcheck.sh nuvaro"
+  "quick@@mkdir -p /tmp/ply-corpus@@s/-runs=4000000/-runs=300/"
+  "quick@@mkdir -p /tmp/rgbe-corpus@@s/-max_total_time=600/-max_total_time=2/"
+  "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time [--frames N] [--repeats N] [PROGRAM...]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --frames 30 --repeats 1 nuvaro"
+  "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --profile PROGRAM [--frames N]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --profile nuvaro --frames 30"
+  "long@@git worktree add ../demos-REV REV && ../demos-REV/tools/build.sh@@git worktree add ../demos-readme-check HEAD && BUILD_JOBS=4 ../demos-readme-check/tools/build.sh --target frame_time --target nuvaro"
+  "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against OTHER_BUILD [PROGRAM...]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against ../demos-readme-check/build --frames 30 --repeats 1 nuvaro; status=\$?; git worktree remove --force ../demos-readme-check; exit \$status"
+)
+
+long=0
+only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --long) long=1; shift ;;
+    --only) only=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+readme=${1:-README.md}
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The code blocks: runs of lines indented by four spaces after a blank line, the indent removed,
+# each block's lines joined by a line holding only a form feed.
+blocks=$(awk '
+  /^    / && (inside || blank) { sub(/^    /, ""); if (!inside && count++) print "\f"; print; inside = 1; blank = 0; next }
+  /^$/ { blank = 1; if (inside) { held = held "\n" } next }
+  { inside = 0; blank = 0 }
+' "$readme")
+mapfile -t firsts < <(awk 'BEGIN { RS = "\f\n" } { split($0, lines, "\n"); print lines[1] }' <<<"$blocks")
+
+block_of() {
+  awk -v wanted="$1" 'BEGIN { RS = "\f\n" } { split($0, lines, "\n"); if (lines[1] == wanted) { printf "%s", $0; exit } }' <<<"$blocks"
+}
+
+# Every block has its row, and every row its block.
+declare -A known
+for row in "${checks[@]}"; do
+  first=${row#*@@}
+  first=${first%%@@*}
+  known[$first]=1
+  printf '%s\n' "${firsts[@]}" | grep -qxF -- "$first" || fail "a row for a block the README no longer has: $first"
+done
+for first in "${firsts[@]}"; do
+  [ -n "${known[$first]:-}" ] || fail "a code block with no check (add a row to tools/readme_check.sh): $first"
+done
+
+# Printed output as the README shows it: the repository's folder as "...", times as "Nms".
+normalised() {
+  sed -e "s|$root|...|g" -e 's/[0-9][0-9]*ms$/Nms/' \
+      -e 's/^[0-9]* frames in 5 seconds = [0-9.]* FPS$/N frames in 5 seconds = N FPS/'
+}
+
+run_check() {
+  local kind=$1 first=$2 how=$3 block command
+  block=$(block_of "$first")
+  case "$how" in
+    -) command=$block ;;
+    s/*) command=$(sed "$how" <<<"$block") ;;
+    *) command=$how ;;
+  esac
+  case "$kind" in
+    shown)
+      [ "$how" = - ] && command=${first#\$ }
+      local expected actual
+      expected=$(tail -n +2 <<<"$block" | normalised)
+      actual=$(bash -c "$command" 2>&1 | normalised)
+      if [ "$actual" != "$expected" ]; then
+        fail "$first printed otherwise:"
+        diff <(echo "$expected") <(echo "$actual") | head -n 20 >&2
+      fi
+      ;;
+    quick|long)
+      local log start=$SECONDS
+      log=$(mktemp)
+      if bash -c "set -e; $command" >"$log" 2>&1; then
+        [ "$kind" = long ] && echo "ok, $((SECONDS - start)) s: $first"
+      else
+        fail "$first (run as: $command):"
+        tail -n 10 "$log" >&2
+      fi
+      rm -f "$log"
+      ;;
+    ci) grep -qF -- "$how" .ci/run || fail "$first: not in .ci/run" ;;
+    layout)
+      local folder
+      while read -r folder _; do
+        folder=${folder//NAME/skeleton}
+        [ -e "$folder" ] || fail "the layout names $folder, which does not exist"
+      done <<<"$block"
+      ;;
+  esac
+}
+
+for row in "${checks[@]}"; do
+  kind=${row%%@@*}
+  how=${row##*@@}
+  first=${row#*@@}
+  first=${first%@@*}
+  [ "$kind" = long ] && [ "$long" = 0 ] && continue
+  [ -z "$only" ] || grep -Eq -- "$only" <<<"$first" || continue
+  run_check "$kind" "$first" "$how"
+done
+
+# Links to files resolve from the README's folder; links to sections, to a heading of its own.
+headings=$(sed -n 's/^#\{1,6\} //p' "$readme" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 -]//g; s/ /-/g')
+while read -r target; do
+  case "$target" in
+    http*://*) ;;
+    \#*) grep -qxF -- "${target#\#}" <<<"$headings" || fail "a link to no section: $target" ;;
+    *) [ -e "$(dirname "$readme")/${target%%#*}" ] || fail "a link to no file: $target" ;;
+  esac
+done < <(grep -o '](\([^)]*\))' "$readme" | sed 's/^](//; s/)$//')
+
+if [ "$failures" -eq 0 ]; then
+  if [ -n "$only" ]; then
+    echo "$readme: ${#firsts[@]} code blocks, each with its row; the checks of those matching $only pass; links resolve"
+  else
+    echo "$readme: ${#firsts[@]} code blocks, each checked$([ "$long" = 1 ] || echo ' (the long ones with --long)'); links resolve"
+  fi
+fi
+exit $((failures > 0))
