@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, test and run its programs, and any
-# further packages named as arguments (the data makers pass theirs).
+# further packages named as arguments (the data makers pass theirs), on Debian 12 and 13 alike:
+# no name here is tied to one release's version of a package.
 # Idempotent: prints nothing when everything is already there.
 set -euo pipefail
 
@@ -10,26 +11,37 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libglew-dev libglu1-mesa-dev libgl-dev
   libopenexr-dev libpng-dev
   # the SDL 1.2 interface over SDL 2, which current distributions ship in place of the classic
-  # library; in a folder of its own (sdl12-compat/), so it replaces nothing
+  # library: on Debian 12 in a folder of its own (sdl12-compat/), so it replaces nothing; on
+  # Debian 13 libsdl1.2debian is that layer, and this an empty package left for upgrades
   libsdl1.2-compat
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
+  # desktops for the window tests: a small window manager, real input through XTest, and a
+  # Wayland compositor with a headless back end
+  openbox libxtst-dev weston
   # the memory check and the motion clips
   valgrind ffmpeg
   # the frame study: tracing and replaying, and the contact sheet's font
   apitrace fonts-dejavu-core
 )
 packages+=("$@")
+# Installed where the release has them: the SDL 2 interface over SDL 3 (Debian 13 on), in a
+# folder of its own (sdl2-compat/) beside the real SDL 2.
+where_available=(libsdl2-compat)
+
+installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed; }
+available() { apt-cache policy "$1" 2>/dev/null | grep -q '^  Candidate: [^(]'; }
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
+done
+for package in "${where_available[@]}"; do
+  installed "$package" || ! available "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -40,8 +52,17 @@ else
 fi
 echo "Installing: ${missing[*]}"
 log=$(mktemp)
-if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+install_missing() {
+  $sudo apt-get update -qq || return
+  # Known only once the package lists are there, on a machine that had none yet.
+  for package in "${where_available[@]}"; do
+    if ! installed "$package" && available "$package" && [[ " ${missing[*]} " != *" $package "* ]]; then
+      missing+=("$package")
+    fi
+  done
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+if ! install_missing >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   exit 1
