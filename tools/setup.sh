@@ -50,7 +50,6 @@ if [ "$(id -u)" -ne 0 ]; then
 else
   sudo=
 fi
-echo "Installing: ${missing[*]}"
 log=$(mktemp)
 install_missing() {
   $sudo apt-get update -qq || return
@@ -60,9 +59,10 @@ install_missing() {
       missing+=("$package")
     fi
   done
+  echo "Installing: ${missing[*]}" >&3
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
-if ! install_missing >"$log" 2>&1; then
+if ! install_missing 3>&1 >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   exit 1
