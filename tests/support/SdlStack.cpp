@@ -45,12 +45,16 @@ std::string SdlStack()
 {
     const SDL_version* linked = SDL_Linked_Version();
     std::string stack = Version(linked->major, linked->minor, linked->patch);
-    for (const auto& [soname, version] : {std::pair{"libSDL2-2.0.so.0", Sdl2Version},
-                                          std::pair{"libSDL3.so.0", Sdl3Version}}) {
-        void* library = Loaded(soname);
+    struct Beneath {
+        const char* soname;
+        std::string (*version)(void*);
+    };
+    for (const Beneath& beneath : {Beneath{"libSDL2-2.0.so.0", Sdl2Version},
+                                   Beneath{"libSDL3.so.0", Sdl3Version}}) {
+        void* library = Loaded(beneath.soname);
         if (library == nullptr)
             break;
-        stack += " over " + version(library);
+        stack += " over " + beneath.version(library);
         dlclose(library);
     }
     return stack;
