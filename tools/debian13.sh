@@ -3,10 +3,12 @@
 # the root is made with mmdebstrap (git added) or reused, a clean clone of this repository's
 # current commit goes into it, tools/setup.sh installs what the project needs there, and the
 # suite runs with no network: in a network namespace of its own, so that its X servers, whose
-# abstract sockets belong to the namespace, cannot meet the host's. On Debian 13 that is the g++
-# build on the SDL 1.2 layer over SDL 2, then the sanitizer build on the layer over SDL 3.
+# abstract sockets belong to the namespace, cannot meet the host's. On Debian 13 the test command
+# runs the g++ build on the SDL 1.2 layer over SDL 2, then the sanitizer build on the layer over
+# SDL 3; with TEST_STACK=sdl3 (as CI runs it, to keep within its time) the g++ build alone on
+# the layer over SDL 3, the sanitizer build only built.
 # Runs as root (CI does); installs mmdebstrap on the host when it is missing.
-#   tools/debian13.sh            TEST_JOBS and SANITIZE pass through to the test command
+#   tools/debian13.sh            TEST_JOBS, TEST_STACK and SANITIZE pass through to the test command
 # DEBIAN13_ROOT picks the root's folder (default out/debian13); it is kept for the next run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,6 +54,7 @@ in_root() {
 }
 passed=(CI="${CI:-}" SANITIZE="${SANITIZE:-1}")
 [ -n "${TEST_JOBS:-}" ] && passed+=(TEST_JOBS="$TEST_JOBS")
+[ -n "${TEST_STACK:-}" ] && passed+=(TEST_STACK="$TEST_STACK")
 
 in_root "" bash -c "cd $tree && tools/setup.sh"
 installed=$(seconds)

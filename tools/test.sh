@@ -6,6 +6,8 @@
 # the classic SDL 1.2, then the layer over SDL 2; on Debian 13, which has no classic library,
 # the layer over SDL 2, then the layer over the SDL 2 interface over SDL 3. Both runs are made
 # even when the first fails; the command fails if either did.
+# TEST_STACK=STACK makes one run instead, the g++ build's on that stack (classic, sdl2, sdl3);
+# the sanitizer build is still made, for its compiler's warnings, but its suite is not run.
 # TEST_JOBS sets how many tests run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,11 +37,11 @@ run_on_stack() {
 
 BUILD_DIR=$build "$root/tools/build.sh"
 stacks=()
-for stack in classic sdl2 sdl3; do
+for stack in ${TEST_STACK:-classic sdl2 sdl3}; do
   stack_folders "$stack" >/dev/null && stacks+=("$stack")
 done
 if [ ${#stacks[@]} -eq 0 ]; then
-  echo "$0: no SDL 1.2 the programs run on (tools/sdl_library.sh finds none)" >&2
+  echo "$0: no SDL stack ${TEST_STACK:-the programs run on} here (tools/sdl_library.sh finds none)" >&2
   exit 1
 fi
 failed=0
@@ -48,6 +50,6 @@ run_on_stack "$build" "${stacks[0]}" || failed=1
 if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
   SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
-  run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1
+  [ -z "${TEST_STACK:-}" ] && { run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1; }
 fi
 exit $failed
