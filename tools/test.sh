@@ -50,6 +50,8 @@ run_on_stack "$build" "${stacks[0]}" || failed=1
 if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
   SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
-  [ -z "${TEST_STACK:-}" ] && { run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1; }
+  if [ -z "${TEST_STACK:-}" ]; then
+    run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1
+  fi
 fi
 exit $failed
