@@ -13,7 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 output=$root/out/reference-spread
-compat=$(dirname "$("$root/tools/sdl_library.sh" compat)")
+# The layer over SDL 2 wherever it is (the default on Debian 13, which has no classic library).
+layer=$(BUILD_DIR=$build "$root/tools/sdl_library.sh" sdl2)
 
 # name, build folder, environment
 settings=(
@@ -24,10 +25,10 @@ settings=(
   "no-threads|$build|LP_NUM_THREADS=0"
   "128-bit-vectors|$build|LP_NATIVE_VECTOR_WIDTH=128"
   "two-threads-128-bit|$build|LP_NUM_THREADS=2 LP_NATIVE_VECTOR_WIDTH=128"
-  "sdl12-compat|$build|LD_LIBRARY_PATH=$compat"
+  "sdl12-compat|$build|LD_LIBRARY_PATH=$layer"
   "sanitizer-build|$sanitize_build|"
-  "sanitizer-build-sdl12-compat|$sanitize_build|LD_LIBRARY_PATH=$compat"
-  "sanitizer-build-sdl12-compat-two-threads|$sanitize_build|LD_LIBRARY_PATH=$compat LP_NUM_THREADS=2"
+  "sanitizer-build-sdl12-compat|$sanitize_build|LD_LIBRARY_PATH=$layer"
+  "sanitizer-build-sdl12-compat-two-threads|$sanitize_build|LD_LIBRARY_PATH=$layer LP_NUM_THREADS=2"
 )
 
 BUILD_DIR=$build "$root/tools/build.sh" >/dev/null

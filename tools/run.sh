@@ -3,12 +3,11 @@
 # Wayland) it opens the window; without one it runs the program under Xvfb, saves a PNG of its
 # window after a few seconds, quits it with Escape and prints where the PNG is.
 #
-# The programs run on either SDL 1.2 library, and the test command tests them on both: the
-# classic one (Debian's libsdl1.2debian, found by default) and the SDL 1.2 interface over SDL 2
-# that current distributions ship instead (Debian's libsdl1.2-compat, in a folder of its own).
-# SDL_LIBRARY=compat runs the program on the latter (it puts that folder in LD_LIBRARY_PATH);
-# SDL_LIBRARY=classic, or nothing, on the former.
-#   [SDL_LIBRARY=classic|compat] tools/run.sh [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]
+# The program runs on the SDL 1.2 the machine finds by default (on Debian 12 the classic
+# library, on Debian 13 the layer over SDL 2). SDL_STACK names another of the stacks the README
+# lists, where the machine has it: classic, sdl2 (the SDL 1.2 layer over SDL 2) or sdl3 (the
+# layer over the SDL 2 interface over SDL 3); tools/sdl_library.sh finds its folders.
+#   [SDL_STACK=classic|sdl2|sdl3] tools/run.sh [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-nuvaro}
@@ -21,13 +20,10 @@ build=${BUILD_DIR:-$root/build}
 # configure and build (tools/build.sh), then the run.
 [ -f "$build/CMakeCache.txt" ] && first_run=0 || first_run=1
 BUILD_DIR=$build "$root/tools/build.sh" --target "$program" >/dev/null
-case "${SDL_LIBRARY:-classic}" in
-  classic) ;;
-  compat)
-    library=$("$root/tools/sdl_library.sh" compat)
-    export LD_LIBRARY_PATH=$(dirname "$library")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} ;;
-  *) echo "$0: SDL_LIBRARY is classic or compat" >&2; exit 2 ;;
-esac
+if [ -n "${SDL_STACK:-}" ]; then
+  folders=$(BUILD_DIR=$build "$root/tools/sdl_library.sh" "$SDL_STACK")
+  export LD_LIBRARY_PATH=$folders${LD_LIBRARY_PATH:+${folders:+:}$LD_LIBRARY_PATH}
+fi
 cd "$root"
 # A desktop session, X11 or Wayland (the program picks Wayland when there is no X display).
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

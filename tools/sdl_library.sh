@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Prints the path of one of the two SDL 1.2 libraries the programs run on, from the Debian
-# package that installs it (tools/setup.sh installs both):
-#   classic  libsdl1.2debian, the SDL 1.2 library itself, found by default
-#   compat   libsdl1.2-compat, the SDL 1.2 interface over SDL 2 that current distributions ship,
-#            in a folder of its own; a program runs on it with that folder in LD_LIBRARY_PATH
+# Prints the folders to put first in LD_LIBRARY_PATH so that a program runs on the named SDL
+# stack on this machine (nothing, when the default folders give it):
+#   classic  SDL 1.2 itself (Debian 12's libsdl1.2debian)
+#   sdl2     the SDL 1.2 layer (sdl12-compat) over SDL 2
+#   sdl3     the layer over the SDL 2 interface over SDL 3 (sdl2-compat)
+# Each candidate (the default, then the folders that hold an SDL 1.2 or an SDL 2, alone and in
+# pairs) is tried with build/bin/sdl_stack, which names the libraries a program started that
+# way loads by their versions: a folder's name or package says nothing about what is in it
+# (Debian 13's libsdl1.2debian is the layer itself).
+#   tools/sdl_library.sh classic|sdl2|sdl3
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
 case "${1:-}" in
-  classic) package=libsdl1.2debian; pattern='/libSDL-1\.2\.so\.0$' ;;
-  compat) package=libsdl1.2-compat; pattern='/sdl12-compat/libSDL-1\.2\.so\.0$' ;;
-  *) echo "usage: $0 classic|compat" >&2; exit 2 ;;
+  classic|sdl2|sdl3) wanted=$1 ;;
+  *) echo "usage: $0 classic|sdl2|sdl3" >&2; exit 2 ;;
 esac
-library=$(dpkg-query -L "$package" 2>/dev/null | grep -m 1 "$pattern" || true)
-if [ -z "$library" ] || [ ! -e "$library" ]; then
-  echo "$0: $package is not installed (tools/setup.sh installs it)" >&2
-  exit 1
-fi
-echo "$library"
+probe=$build/bin/sdl_stack
+[ -x "$probe" ] || BUILD_DIR=$build "$root/tools/build.sh" --target sdl_stack >/dev/null
+
+folders_holding() {
+  find /usr/lib /usr/local/lib -maxdepth 3 -name "$1" -printf '%h\n' 2>/dev/null | sort -u
+}
+mapfile -t sdl12_folders < <(folders_holding 'libSDL-1.2.so.0')
+mapfile -t sdl2_folders < <(folders_holding 'libSDL2-2.0.so.0')
+candidates=("")
+for sdl12 in "${sdl12_folders[@]}" "${sdl2_folders[@]}"; do candidates+=("$sdl12"); done
+for sdl12 in "${sdl12_folders[@]}"; do
+  for sdl2 in "${sdl2_folders[@]}"; do candidates+=("$sdl12:$sdl2"); done
+done
+
+for folders in "${candidates[@]}"; do
+  stack=$(LD_LIBRARY_PATH=$folders${LD_LIBRARY_PATH:+${folders:+:}$LD_LIBRARY_PATH} "$probe" 2>/dev/null || true)
+  if [ "${stack%% *}" = "$wanted" ]; then
+    echo "$folders"
+    exit 0
+  fi
+done
+echo "$0: no SDL stack '$wanted' on this machine (tools/setup.sh installs what the release has)" >&2
+exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, test and run its programs, and any
-# further packages named as arguments (the data makers pass theirs).
+# further packages named as arguments (the data makers pass theirs), on Debian 12 and 13 alike:
+# no name here is tied to one release's version of a package.
 # Idempotent: prints nothing when everything is already there; otherwise, on standard error,
 # what it installs and how far it has got (tools/progress.sh).
 set -euo pipefail
@@ -11,16 +12,18 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libglew-dev libglu1-mesa-dev libgl-dev
   libopenexr-dev libpng-dev
   # the SDL 1.2 interface over SDL 2, which current distributions ship in place of the classic
-  # library; in a folder of its own (sdl12-compat/), so it replaces nothing
+  # library: on Debian 12 in a folder of its own (sdl12-compat/), so it replaces nothing; on
+  # Debian 13 libsdl1.2debian is that layer, and this an empty package left for upgrades
   libsdl1.2-compat
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
-  # the desktop tests: a window manager, and real input through the X server
-  openbox libxtst-dev
+  # desktops for the window tests: a small window manager, real input through XTest, and a
+  # Wayland compositor with a headless back end
+  openbox libxtst-dev weston
   # the memory check and the motion clips
   valgrind ffmpeg
   # the frame study: tracing and replaying, and the contact sheet's font
@@ -29,12 +32,19 @@ packages=(
   desktop-file-utils dpkg-dev fakeroot lintian mmdebstrap
 )
 packages+=("$@")
+# Installed where the release has them: the SDL 2 interface over SDL 3 (Debian 13 on), in a
+# folder of its own (sdl2-compat/) beside the real SDL 2.
+where_available=(libsdl2-compat)
+
+installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed; }
+available() { apt-cache policy "$1" 2>/dev/null | grep -q '^  Candidate: [^(]'; }
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
+done
+for package in "${where_available[@]}"; do
+  installed "$package" || ! available "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -56,10 +66,16 @@ apt_status() {
 }
 install() {
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$@"
+  # Known only once the package lists are there, on a machine that had none yet.
+  for package in "${where_available[@]}"; do
+    if ! installed "$package" && available "$package" && [[ " ${missing[*]} " != *" $package "* ]]; then
+      missing+=("$package")
+    fi
+  done
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 echo "Installing: ${missing[*]}" >&2
 log=$(mktemp --tmpdir setup.XXXXXX.log)
 label="set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)"
-progress_run --status apt_status "$label" "$log" install "${missing[@]}"
+progress_run --status apt_status "$label" "$log" install
 rm -f "$log"

@@ -2,8 +2,12 @@
 # Builds everything and runs the whole test suite, under Xvfb when there is no display; then
 # makes the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs the
 # suite there too, the programs included (SANITIZE=0 skips that second build). The two runs
-# cover both SDL 1.2 libraries the programs support: the first the classic one, the second the
-# layer over SDL 2 (Debian's libsdl1.2-compat, which current distributions ship in its place).
+# cover the oldest and the newest SDL stack the machine has (tools/sdl_library.sh): on Debian 12
+# the classic SDL 1.2, then the layer over SDL 2; on Debian 13, which has no classic library,
+# the layer over SDL 2, then the layer over the SDL 2 interface over SDL 3. Both runs are made
+# even when the first fails; the command fails if either did.
+# TEST_STACK=STACK makes one run instead, the g++ build's on that stack (classic, sdl2, sdl3);
+# the sanitizer build is still made, for its compiler's warnings, but its suite is not run.
 # TEST_JOBS sets how many tests run at once (default: one per core).
 # Each run prints a short report (test_report); CTest's whole output goes to test.log in the
 # build folder, and on CI (CI=true) it is printed too when a run fails.
@@ -46,17 +50,37 @@ run_ctest() {
   return "$status"
 }
 
-# Each run names its library (DEMOS_SDL_LIBRARY), and a test checks that the programs load it.
+stack_folders() { "$root/tools/sdl_library.sh" "$1" 2>/dev/null; }
+
+# Each run names its stack (DEMOS_SDL_STACK), and a test checks that the programs run on it.
+run_on_stack() {
+  local build_folder=$1 stack=$2
+  (
+    folders=$(stack_folders "$stack")
+    export DEMOS_SDL_STACK=$stack LD_LIBRARY_PATH=$folders${LD_LIBRARY_PATH:+${folders:+:}$LD_LIBRARY_PATH}
+    versions=$("$build/bin/sdl_stack")
+    echo "Tests of $(basename "$build_folder")/ on the $stack stack, SDL ${versions#* }${folders:+ (LD_LIBRARY_PATH=$folders)}"
+    cd "$build_folder" && run_ctest
+  )
+}
+
 BUILD_DIR=$build "$root/tools/build.sh"
-classic=$("$root/tools/sdl_library.sh" classic)
-echo "Tests on SDL 1.2: $classic"
-(cd "$build" && DEMOS_SDL_LIBRARY=$classic run_ctest)
+stacks=()
+for stack in ${TEST_STACK:-classic sdl2 sdl3}; do
+  stack_folders "$stack" >/dev/null && stacks+=("$stack")
+done
+if [ ${#stacks[@]} -eq 0 ]; then
+  echo "$0: no SDL stack ${TEST_STACK:-the programs run on} here (tools/sdl_library.sh finds none)" >&2
+  exit 1
+fi
+failed=0
+run_on_stack "$build" "${stacks[0]}" || failed=1
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
   SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
-  compat=$("$root/tools/sdl_library.sh" compat)
-  echo "Tests on SDL 1.2: $compat"
-  (cd "$sanitize_build" &&
-   DEMOS_SDL_LIBRARY=$compat LD_LIBRARY_PATH=$(dirname "$compat")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} run_ctest)
+  if [ -z "${TEST_STACK:-}" ]; then
+    run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1
+  fi
 fi
+exit $failed

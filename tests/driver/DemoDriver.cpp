@@ -48,11 +48,13 @@
 // SDL_WarpMouse and SDL_ShowCursor calls are reported as "warp X Y" and "cursor TOGGLE", every
 // SDL_SetVideoMode call as "video_mode ...", one that gave no window (refused by SDL or by the
 // script) with " failed" at the end. SDL_Init reports the SDL library the program runs on
-// ("sdl_library PATH") and the layer over SDL 2's OpenGL setting as the program hands it to
+// ("sdl_library PATH"), the libraries it is made of by their versions ("sdl_stack 1.2.60 over
+// 2.26.5", see SdlStack.h) and the layer over SDL 2's OpenGL setting as the program hands it to
 // SDL ("sdl12compat_opengl_scaling VALUE", or "unset").
 // Frames are numbered from 0, the first pass through the frame loop. Key names are SDL's
 // (SDL_GetKeyName: "escape", "q", "f1", "space", "left shift", "[7]" for keypad 7), or kp0..kp9.
 #include "Png.h"
+#include "SdlStack.h"
 #include "ShaderNames.h"
 
 #include <GL/gl.h>
@@ -1107,6 +1109,7 @@ int SDL_Init(Uint32 flags)
     // a program whose SDL fails to start still gets its report.
     Driver& driver = TheDriver();
     driver.Note(std::string("sdl_library ") + (library.dli_fname ? library.dli_fname : "?"));
+    driver.Note("sdl_stack " + SdlStack());
     driver.Note(std::string("sdl12compat_opengl_scaling ") + (scaling ? scaling : "unset"));
     return result;
 }

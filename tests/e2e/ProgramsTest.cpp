@@ -4,6 +4,7 @@
 #include "DefaultFrames.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
+#include "SdlStack.h"
 #include "TextFiles.h"
 
 #include <SDL/SDL.h>
@@ -16,8 +17,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -77,11 +76,12 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
     EXPECT_EQ(run.ReportValues("key_repeat"), std::vector<std::string>{}) << "keys never repeat";
     EXPECT_EQ(run.ReportValues("window"),
               std::vector<std::string>{std::to_string(row.width) + " " + std::to_string(row.height)});
-    // The test command names the SDL 1.2 library each of its runs is for.
-    std::vector<std::string> library = run.ReportValues("sdl_library");
-    ASSERT_EQ(library.size(), 1u);
-    if (const char* expected = std::getenv("DEMOS_SDL_LIBRARY")) {
-        EXPECT_EQ(fs::canonical(library[0]), fs::canonical(expected)) << library[0];
+    // The test command names the SDL stack each of its runs is for; the libraries themselves
+    // say what they are, wherever they were found.
+    std::vector<std::string> stack = run.ReportValues("sdl_stack");
+    ASSERT_EQ(stack.size(), 1u);
+    if (const char* expected = std::getenv("DEMOS_SDL_STACK")) {
+        EXPECT_EQ(SdlStackName(stack[0]), expected) << stack[0];
     }
 
     Image frame = run.Captured(1);

@@ -94,7 +94,7 @@ TEST(DriverScriptsTable, KnowsTheFinishedProgramsAndOnlyTheirKeys)
 
 TEST(DriverScriptsRandom, TheSameSeedMakesTheSameStreamAndAnotherSeedAnother)
 {
-    const ProgramKeys& keys = driver_scripts::KeysOf("kestalin");
+    const ProgramKeys keys = driver_scripts::KeysOf("kestalin");
     EXPECT_EQ(driver_scripts::MakeRandomRun(keys, 7, 200).script, driver_scripts::MakeRandomRun(keys, 7, 200).script);
     EXPECT_NE(driver_scripts::MakeRandomRun(keys, 7, 200).script, driver_scripts::MakeRandomRun(keys, 8, 200).script);
 }
