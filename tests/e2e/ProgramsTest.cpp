@@ -288,6 +288,21 @@ Image Cropped(const Image& image, int left, int top, int width, int height)
     return cropped;
 }
 
+// Debian 12's SDL 2 (2.26.5) crashes in SDL_Init on weston's headless back end, whatever the
+// program; Debian 13's (2.32.4) and the SDL 2 interface over SDL 3 (2.32.54) start there.
+bool SdlWaylandBackEndCrashes()
+{
+    const std::string stack = SdlStack();  // "1.2.60 over 2.26.5", as the programs load it
+    const size_t over = stack.find(" over 2.");
+    if (over == std::string::npos || stack.find(" over ", over + 1) != std::string::npos)
+        return false;
+    return std::stoi(stack.substr(over + 8)) < 32;
+}
+
+#define SKIP_WHERE_SDL_CANNOT_START_ON_WAYLAND()                                                      \
+    if (SdlWaylandBackEndCrashes())                                                                  \
+    GTEST_SKIP() << "this SDL 2 (" << SdlStack() << ") crashes starting its Wayland back end on weston"
+
 class OnWayland : public testing::TestWithParam<DefaultFrame> {};
 
 // In a Wayland session with no X server (weston's headless back end), through the SDL 1.2 layer
@@ -296,6 +311,7 @@ class OnWayland : public testing::TestWithParam<DefaultFrame> {};
 // classic library has no Wayland: one line, status -1.
 TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
 {
+    SKIP_WHERE_SDL_CANNOT_START_ON_WAYLAND();
     const DefaultFrame& row = GetParam();
     ProgramRun run(row.program);
     for (const std::string& line : row.script)
@@ -325,6 +341,7 @@ TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
 // OpenGL check after it still refuses a context without OpenGL 2.0.
 TEST(OnWaylandWithoutOpenGL2, FailsToStartWithStatusMinusOne)
 {
+    SKIP_WHERE_SDL_CANNOT_START_ON_WAYLAND();
     ProgramRun run("nuvaro");
     run.OnAWaylandCompositorOfItsOwn().Environment("MESA_GL_VERSION_OVERRIDE=1.5");
     EXPECT_EQ(run.Start(), 255);
