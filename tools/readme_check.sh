@@ -38,6 +38,14 @@ checks=(
   "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --profile PROGRAM [--frames N]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --profile nuvaro --frames 30"
   "long@@git worktree add ../demos-REV REV && ../demos-REV/tools/build.sh@@git worktree add ../demos-readme-check HEAD && BUILD_JOBS=4 ../demos-readme-check/tools/build.sh --target frame_time --target nuvaro"
   "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against OTHER_BUILD [PROGRAM...]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against ../demos-readme-check/build --frames 30 --repeats 1 nuvaro; status=\$?; git worktree remove --force ../demos-readme-check; exit \$status"
+  "long@@LD_LIBRARY_PATH=\$(tools/sdl_library.sh sdl3) build/bin/nuvaro@@folders=\$(tools/sdl_library.sh sdl3) || exit 0; LD_LIBRARY_PATH=\$folders timeout 8 xvfb-run -a build/bin/nuvaro >/dev/null; [ \$? = 124 ]"
+  "long@@\$ /tmp/empty/bin/nuvaro@@mkdir -p /tmp/empty/bin && cp build/bin/nuvaro /tmp/empty/bin/ && cd /tmp && /tmp/empty/bin/nuvaro 2>&1 | grep -qF 'is in none of /tmp/empty/share/shading-demos/, /tmp/'"
+  "long@@tools/build.sh@@tools/build.sh && cmake --install build --prefix out/readme-check/prefix >/dev/null"
+  "long@@tools/package.sh@@-"
+  # What apt installs is tried in fresh roots by tools/package_check.sh; here, that it is there.
+  "long@@sudo apt install ./build-package/packages/shading-demos_*.deb@@ls build-package/packages/shading-demos_*.deb >/dev/null"
+  "long@@tools/package_check.sh [PACKAGE.deb] [SUITE...]@@tools/package_check.sh"
+  "ci@@tools/debian13.sh@@tools/debian13.sh"
 )
 
 long=0
@@ -75,7 +83,7 @@ for row in "${checks[@]}"; do
   first=${row#*@@}
   first=${first%%@@*}
   known[$first]=1
-  printf '%s\n' "${firsts[@]}" | grep -qxF -- "$first" || fail "a row for a block the README no longer has: $first"
+  printf '%s\n' "${firsts[@]}" | grep -xF -- "$first" >/dev/null || fail "a row for a block the README no longer has: $first"
 done
 for first in "${firsts[@]}"; do
   [ -n "${known[$first]:-}" ] || fail "a code block with no check (add a row to tools/readme_check.sh): $first"
