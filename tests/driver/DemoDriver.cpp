@@ -18,6 +18,8 @@
 //   at FRAME hold NAME       the key reads as held from that frame on
 //   at FRAME release NAME    ... and no longer from that frame on
 //   at FRAME motion X Y      mouse motion to absolute position X, Y
+//   at FRAME button N X Y    mouse button N (SDL's: 1 left, 2 middle, 3 right, 4 and 5 the
+//                            wheel) pressed at X, Y; "buttonup N X Y" its release
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
@@ -88,11 +90,12 @@ void RefocusWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Quit, Capture, WindowCapture, FailVideoMode, Focus };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
     int x = 0, y = 0;
+    Uint8 button = 0;
     std::string file;
 };
 
@@ -382,6 +385,15 @@ struct Driver {
                 Fail("bad line: " + line);
             return action;
         }
+        if (kind == "button" || kind == "buttonup") {
+            action.kind = kind == "button" ? Action::ButtonDown : Action::ButtonUp;
+            int button = 0;
+            if (!(std::istringstream(rest) >> button >> action.x >> action.y) || button < 1 ||
+                button > 5)
+                Fail("bad line: " + line);
+            action.button = static_cast<Uint8>(button);
+            return action;
+        }
         // "left shift" is a key of its own, and "left shift shift" that key with shift.
         std::string name = rest;
         if (kind == "key" && KeyByName(name) == SDLK_UNKNOWN && name.size() > 6 &&
@@ -453,6 +465,15 @@ struct Driver {
                 event.type = SDL_MOUSEMOTION;
                 event.motion.x = static_cast<Uint16>(action.x);
                 event.motion.y = static_cast<Uint16>(action.y);
+                pending.push_back(event);
+                break;
+            case Action::ButtonDown:
+            case Action::ButtonUp:
+                event.type = action.kind == Action::ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.state = action.kind == Action::ButtonDown ? SDL_PRESSED : SDL_RELEASED;
+                event.button.button = action.button;
+                event.button.x = static_cast<Uint16>(action.x);
+                event.button.y = static_cast<Uint16>(action.y);
                 pending.push_back(event);
                 break;
             case Action::Quit:
