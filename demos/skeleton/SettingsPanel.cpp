@@ -66,31 +66,23 @@ void NumberRow(const SettingTable::Setting& number)
     ImGui::PopID();
 }
 
-void ChoiceRow(const SettingTable::Setting& choice)
+void ChoiceRows(const SettingTable::Setting& choice)
 {
-    // Rows of four options, the keys after the last.
-    const int perRow = 4;
+    // The name on a row of its own, then rows of four options, the keys after the last.
+    const size_t perRow = 4;
     ImGui::PushID(choice.name.c_str());
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(choice.name.c_str());
     const int chosen = choice.chosen();
     std::vector<SDLKey> keys;
-    // The options start at the sliders' column, which the choice's name takes only in part.
-    const float optionColumn =
-        ImGui::GetStyle().WindowPadding.x + 2 * (stepButtonWidth + ImGui::GetStyle().ItemSpacing.x);
     for (size_t i = 0; i < choice.options.size(); ++i) {
         const SettingTable::Option& option = choice.options[i];
-        if (i == 0)
-            ImGui::SameLine(optionColumn);
-        else if (i % perRow == 0)
-            ImGui::SetCursorPosX(optionColumn);
-        else
+        if (i % perRow != 0)
             ImGui::SameLine();
         if (ImGui::RadioButton(option.name.c_str(), static_cast<int>(i) == chosen))
             option.choose();
         keys.push_back(option.key);
-        const bool rowEnds = i % perRow == perRow - 1 || i + 1 == choice.options.size();
-        if (rowEnds) {
+        if (i % perRow == perRow - 1 || i + 1 == choice.options.size()) {
             ShowKeys(KeyList(keys));
             keys.clear();
         }
@@ -227,7 +219,7 @@ void SettingsPanel::BuildWindow()
             break;
         }
         case SettingTable::Setting::Kind::Number: NumberRow(setting); break;
-        case SettingTable::Setting::Kind::Choice: ChoiceRow(setting); break;
+        case SettingTable::Setting::Kind::Choice: ChoiceRows(setting); break;
         case SettingTable::Setting::Kind::Button:
             if (ImGui::Button(setting.name.c_str()))
                 setting.run();

@@ -129,6 +129,83 @@ const std::vector<PanelCase> nuvaroCases = {
      {At(f + 6, "key kp0")}, {At(2, "key e"), At(2, "key kp7"), At(3, "key kp4")}},
 };
 
+// Every key pressed in frame f with left shift held: the HDR programs' fine exposure steps.
+Lines Shifted(const Lines& keys)
+{
+    return Join(Join({At(2, "hold left shift")}, keys), {At(closeFrame, "release left shift")});
+}
+
+const int sliderMiddle = (sliderLeft + sliderRight) / 2;
+const int pastRightEnd = 600, pastLeftEnd = 2;
+
+const std::vector<PanelCase> hdrCases = {
+    {"orsinek", "read-out check box", Click(checkBoxX, RowY(0), f), {At(f, "key space")}, {}},
+    // The panel's step buttons take the fine step.
+    {"orsinek", "exposure + twice",
+     Join(Click(raiseButtonX, RowY(1), f), Click(raiseButtonX, RowY(1), f + 4)),
+     Shifted({At(f, "key kp9"), At(f + 4, "key kp9")}), {}},
+    {"orsinek", "exposure -", Click(lowerButtonX, RowY(1), f), Shifted({At(f, "key kp7")}), {}},
+    {"orsinek", "exposure dragged 15 pixels up", Drag(sliderMiddle, sliderMiddle + 15, RowY(1), f),
+     Shifted(Lines(15, At(f, "key kp9"))), {}},
+    {"orsinek", "exposure dragged far below 0", Drag(sliderMiddle, pastLeftEnd, RowY(1), f),
+     Shifted(Lines(30, At(f, "key kp7"))), {}},
+    {"orsinek", "bloom factor dragged past the slider's right end",
+     Drag(sliderMiddle, pastRightEnd, RowY(3), f), Lines(12, At(f, "key kp6")), {}},
+    {"orsinek", "bloom factor dragged past the slider's left end",
+     Drag(sliderMiddle, pastLeftEnd, RowY(3), f), Lines(12, At(f, "key kp4")), {}},
+    {"orsinek", "gamma -", Click(lowerButtonX, RowY(5), f), {At(f, "key kp1")}, {}},
+    {"orsinek", "default gamma button", Click(buttonX, RowY(6), f + 4), {At(f + 4, "key kp2")},
+     {At(2, "key kp3"), At(3, "key kp3")}},
+    {"orsinek", "reset button", Click(buttonX, RowY(7), f + 4), {At(f + 4, "key kp0")},
+     {At(2, "key kp9"), At(2, "key kp4"), At(3, "key kp3")}},
+    {"parvissa", "read-out check box", Click(checkBoxX, RowY(0), f), {At(f, "key space")}, {}},
+    {"parvissa", "threshold dragged past the slider's right end",
+     Drag(sliderMiddle, pastRightEnd, RowY(3), f), Lines(30, At(f, "key kp6")), {}},
+    {"parvissa", "threshold -", Click(lowerButtonX, RowY(3), f), {At(f, "key kp4")}, {}},
+    {"parvissa", "default exposure button", Click(buttonX, RowY(2), f + 4),
+     {At(f + 4, "key kp8")}, {At(2, "key kp9")}},
+    {"parvissa", "reset button", Click(buttonX, RowY(5), f + 4), {At(f + 4, "key kp0")},
+     {At(2, "key kp9"), At(3, "key kp6")}},
+};
+
+// Radio buttons: a circle of 19 pixels, 4 to the label (7 pixels a letter), 4 to the next.
+int RadioX(const std::vector<std::string>& labelsBefore)
+{
+    int x = 28;
+    for (const std::string& label : labelsBefore)
+        x += 19 + 4 + 7 * static_cast<int>(label.size()) + 4;
+    return x;
+}
+
+const std::vector<PanelCase> sceneCases = {
+    {"kestalin", "heads spinning check box", Click(checkBoxX, RowY(0), f + 2),
+     {At(f + 2, "key space")}, {}},
+    {"kestalin", "light motion check box", Click(checkBoxX, RowY(1), f), {At(f, "key l")}, {}},
+    {"kestalin", "third head's radio button", Click(RadioX({"1", "2"}), RowY(4), f),
+     {At(f, "key 3")}, {}},
+    {"kestalin", "fifth head's radio button", Click(RadioX({}), RowY(5), f), {At(f, "key 5")}, {}},
+    {"kestalin", "focal distance +", Click(raiseButtonX, RowY(6), f), {At(f, "key kp9")}, {}},
+    {"kestalin", "focal distance dragged 6 pixels down", Drag(sliderMiddle, sliderMiddle - 6, RowY(6), f),
+     Lines(6, At(f, "key kp7")), {}},
+    {"kestalin", "in-focus range -", Click(lowerButtonX, RowY(8), f), {At(f, "key kp4")}, {}},
+    {"kestalin", "reset button", Click(buttonX, RowY(10), f + 4), {At(f + 4, "key kp0")},
+     {At(2, "key 2"), At(3, "key kp6")}},
+    {"becquin", "reflection radio button", Click(RadioX({"refraction"}), RowY(1), f),
+     {At(f, "key 2")}, {}},
+    {"becquin", "room radio button", Click(RadioX({"refraction", "reflection"}), RowY(1), f),
+     {At(f, "key 3")}, {}},
+    {"becquin", "light motion check box", Click(checkBoxX, RowY(3), f + 1),
+     {At(f + 1, "key space")}, {}},
+    {"becquin", "water level +", Click(raiseButtonX, RowY(4), f), {At(f, "key kp8")}, {}},
+    {"becquin", "wave length dragged far down", Drag(sliderMiddle, pastLeftEnd, RowY(6), f),
+     Lines(20, At(f, "key kp5")), {}},
+    {"becquin", "wave height +", Click(raiseButtonX, RowY(8), f), {At(f, "key kp1")}, {}},
+    {"becquin", "reset button", Click(buttonX, RowY(10), f + 4), {At(f + 4, "key kp0")},
+     {At(2, "key kp7"), At(3, "key kp4")}},
+};
+
 INSTANTIATE_TEST_SUITE_P(Nuvaro, PanelControls, testing::ValuesIn(nuvaroCases));
+INSTANTIATE_TEST_SUITE_P(HdrPrograms, PanelControls, testing::ValuesIn(hdrCases));
+INSTANTIATE_TEST_SUITE_P(ScenePrograms, PanelControls, testing::ValuesIn(sceneCases));
 
 }  // namespace
