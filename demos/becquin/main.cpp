@@ -55,7 +55,7 @@ skeleton::SettingTable MakeSettingTable(WaterState& state)
     table.AddSwitch("Light motion", state.lightMoving, SDLK_SPACE);
     // Shown as the water's height: the offset measures how far it went down.
     table.AddNumber(
-        "Water level", [&state] { return -state.waterOffset; }, -unbounded, unbounded,
+        "Water level", [&state] { return 0.0f - state.waterOffset; }, -unbounded, unbounded,
         parameterStep, [&state](bool) { state.waterOffset += parameterStep; }, SDLK_KP7,
         [&state](bool) { state.waterOffset -= parameterStep; }, SDLK_KP8);
     table.AddButton("Default level", [&state] { state.waterOffset = 0.0f; }, {SDLK_KP9});

@@ -16,7 +16,7 @@ namespace {
 // Fixed widths keep every control of a kind at the same place, row under row.
 const float stepButtonWidth = 20.0f;
 const float sliderWidth = 160.0f;
-const float keyColumn = 370.0f;
+const float keyColumn = 400.0f;
 
 std::string KeyList(const std::vector<SDLKey>& keys)
 {
