@@ -6,6 +6,7 @@
 // without binding it ("direct", where the driver offers it). Needs a display: run it under
 // xvfb-run.
 #include "ShaderProgram.h"
+#include "Skeleton.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
@@ -156,6 +157,7 @@ BENCHMARK_CAPTURE(BM_FrameUniformsCached, direct, true)->ArgName("targetCurrent"
 
 int main(int argc, char** argv)
 {
+    skeleton::ChooseVideoDriver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_SetVideoMode(64, 64, 0, SDL_OPENGL) == nullptr) {
         std::fprintf(stderr, "cannot open an OpenGL window: %s\n", SDL_GetError());
         return 1;

@@ -281,5 +281,9 @@ void FrameBuffer::Check()
 void FrameBuffer::Unbind()
 {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glDrawBuffer(GL_BACK);
+    // Where SDL draws the window into a framebuffer object of its own, binding 0 binds that,
+    // and its colour buffer is an attachment.
+    GLint window = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &window);
+    glDrawBuffer(window == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0_EXT);
 }

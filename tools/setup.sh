@@ -20,6 +20,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
+  # the desktop tests: a window manager, and real input through the X server
+  openbox libxtst-dev
   # the memory check and the motion clips
   valgrind ffmpeg
   # the frame study: tracing and replaying, and the contact sheet's font

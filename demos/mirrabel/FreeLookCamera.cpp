@@ -49,9 +49,18 @@ FreeLookCamera::FreeLookCamera(int width, int height)
 {
 }
 
-void FreeLookCamera::CentrePointer() const
+void FreeLookCamera::CentrePointer()
 {
-    SDL_WarpMouse(static_cast<Uint16>(width * 0.5), static_cast<Uint16>(height * 0.5));
+    SDL_WarpMouse(CentreX(), CentreY());
+    pointerAwayFromCentre = false;
+}
+
+void FreeLookCamera::RecentrePointer()
+{
+    // Once a frame, after the event drain: where a warp queues a motion event of its own (the
+    // SDL 1.2 layer over SDL 2 does), warping for each motion would feed the drain forever.
+    if (mouseLook && pointerAwayFromCentre)
+        CentrePointer();
 }
 
 bool FreeLookCamera::HandleEvent(const SDL_Event& event)
@@ -87,10 +96,12 @@ bool FreeLookCamera::HandleEvent(const SDL_Event& event)
         moveSpeed = normalSpeed;
         return true;
     case SDL_MOUSEMOTION:
-        if (mouseLook) {
+        // A motion onto the centre is the pointer's return there (a warp's own motion on most
+        // libraries): nothing to turn by and nothing to recentre.
+        if (mouseLook && (event.motion.x != CentreX() || event.motion.y != CentreY())) {
             yaw += (event.motion.x - width * 0.5f) * degreesPerPixel;
             pitch += (event.motion.y - height * 0.5f) * degreesPerPixel;
-            CentrePointer();
+            pointerAwayFromCentre = true;
         }
         return true;
     default:

@@ -21,6 +21,10 @@ public:
     // movement while held) and mouse motion. True when the event was the camera's.
     bool HandleEvent(const SDL_Event& event);
 
+    // Brings the pointer back to the window centre if mouse look moved it away: call once
+    // after each event drain.
+    void RecentrePointer();
+
     // The distance a held key moves things in a frame of that many milliseconds.
     float Step(Uint32 frameMilliseconds) const { return moveSpeed * static_cast<float>(frameMilliseconds); }
 
@@ -40,7 +44,10 @@ public:
     bool MouseLook() const { return mouseLook; }
 
 private:
-    void CentrePointer() const;
+    void CentrePointer();
+    // The window centre, where the pointer is held.
+    Uint16 CentreX() const { return static_cast<Uint16>(width * 0.5); }
+    Uint16 CentreY() const { return static_cast<Uint16>(height * 0.5); }
 
     int width;
     int height;
@@ -51,4 +58,5 @@ private:
     float moveSpeed;     // units per millisecond
     float strafe = 0.0f;
     float advance = 0.0f;
+    bool pointerAwayFromCentre = false;
 };

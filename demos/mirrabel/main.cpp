@@ -46,6 +46,7 @@ static int RunMirrabel()
                     HandleKey(event.key.keysym.sym, settings, programs);
             },
             skeleton::FullScreenToggle::VideoMode);
+        camera.RecentrePointer();
         const Uint8* keys = SDL_GetKeyState(nullptr);
         camera.PollMovement(keys, fps.GetFrameInterval());
         PollHeldEdits(keys, camera.Step(fps.GetFrameInterval()), settings);

@@ -3,12 +3,16 @@
 #include "VertexBuffer.h"
 
 #include <GL/glu.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <malloc.h>
+#include <string>
 
 namespace skeleton {
 
@@ -17,24 +21,108 @@ const GLAttributes colour555Attributes = {
     {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0},
 };
 
-void DrawOpenGLStraightToTheWindow()
+namespace {
+
+[[noreturn]] void FailVideoInitialization(const char* reason)
 {
-    // The SDL 1.2 layer over SDL 2 (sdl12-compat) otherwise gives an OpenGL program a
-    // framebuffer object of its own, copied to the window at each swap, and expects framebuffer
-    // 0 to be bound through the entry points it hands out. Ours come from GLEW, so every pass
-    // meant for the window would draw past it and the window would stay black. The classic
-    // library ignores the setting; a user's own value is left as it is.
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    fprintf(stderr, "Video initialization failed: %s\n", reason);
+    exit(-1);
+}
+
+// The classic SDL 1.2 library; the layer over SDL 2 (sdl12-compat) calls itself 1.2.50 or later.
+bool ClassicLibrary()
+{
+    const SDL_version* version = SDL_Linked_Version();
+    return version->major == 1 && version->minor == 2 && version->patch < 50;
+}
+
+bool Named(const char* variable)
+{
+    const char* value = getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+volatile sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int)
+{
+    // A second request, or a first that has not ended the program in 2 s, ends it at once,
+    // whatever it is waiting on.
+    if (quitSignal)
+        _exit(1);
+    quitSignal = 1;
+    alarm(2);
+}
+
+void OnQuitDeadline(int)
+{
+    static const char message[] = "Quit request not answered in 2 s: ending\n";
+    if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
+    }
+    _exit(1);
+}
+
+int OnLostDisplay(Display*)
+{
+    // Past this point SDL can only wait on a connection that is gone, at exit too.
+    static const char message[] = "Lost the connection to the X display: ending\n";
+    if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
+    }
+    _exit(1);
+}
+
+// Replaces SDL's own handlers, which only queue a quit event that nothing may read any more.
+void EndOnQuitSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    action.sa_handler = OnQuitDeadline;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+// The window passes bind framebuffer 0. The SDL 1.2 layer over SDL 2 draws an OpenGL program
+// into a framebuffer object of its own, scaled to the window at each swap (in full screen with
+// the picture's shape kept), and stands it in for 0 through the entry points it hands out; GLEW
+// takes its entry points from GLX, past the layer. The classic library hands out GLX's own.
+void BindTheWindowThroughSDL()
+{
+    if (void* bind = SDL_GL_GetProcAddress("glBindFramebufferEXT"))
+        __glewBindFramebufferEXT = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(bind);
+    if (void* bind = SDL_GL_GetProcAddress("glBindFramebuffer"))
+        __glewBindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(bind);
+}
+
+}  // namespace
+
+void ChooseVideoDriver()
+{
+    if (Named("SDL_VIDEODRIVER"))
+        return;
+    // Wayland where there is no X server; otherwise X11, also where there is no display at all,
+    // so that the classic library fails to start instead of drawing into the terminal (its
+    // text-mode driver).
+    bool wayland = !Named("DISPLAY") && Named("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", wayland ? "wayland" : "x11", 1);
+}
+
+bool QuitSignalled()
+{
+    return quitSignal != 0;
 }
 
 SDL_Surface* OpenWindow(const WindowSettings& settings)
 {
-    DrawOpenGLStraightToTheWindow();
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    ChooseVideoDriver();
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (ClassicLibrary() && std::string(driver) == "wayland")
+        FailVideoInitialization("this SDL 1.2 library has no Wayland driver; run the program under X11 or Xwayland");
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        FailVideoInitialization(SDL_GetError());
     atexit(SDL_Quit);
+    EndOnQuitSignals();
 
     int bpp = 0;
     if (settings.useDisplayDepth)
@@ -48,9 +136,14 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
         fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
         exit(-1);
     }
+    XSetIOErrorHandler(OnLostDisplay);
     SDL_WM_SetCaption(settings.caption, nullptr);
 
     GLenum result = glewInit();
+    // GLEW built for GLX finds no GLX display under an EGL context (SDL on Wayland), after it
+    // has loaded the OpenGL entry points: with a current context that is no failure.
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION) != nullptr)
+        result = GLEW_OK;
     if (result != GLEW_OK) {
         std::cout << "GLEW error: " << glewGetErrorString(result) << std::flush;
         exit(-1);
@@ -59,6 +152,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
         std::cout << "OpenGL2 is not supported" << std::flush;
         exit(-1);
     }
+    BindTheWindowThroughSDL();
     return screen;
 }
 

@@ -25,13 +25,18 @@ struct WindowSettings {
     GLAttributes attributes;
 };
 
-// Has the SDL 1.2 layer over SDL 2 let OpenGL draw into the window itself, as the classic
-// library does, unless the user chose otherwise. Call before SDL_Init.
-void DrawOpenGLStraightToTheWindow();
+// Names SDL's video driver where the user has not: Wayland when there is a Wayland display
+// and no X one, X11 otherwise. Call before SDL_Init.
+void ChooseVideoDriver();
 
 // Starts SDL video, opens the OpenGL window and checks for OpenGL 2.0. A failure prints
-// its message and ends the process with status -1.
+// its message and ends the process with status -1. From then on SIGINT and SIGTERM ask the
+// program to quit (see QuitSignalled), and a lost X display ends it with one line.
 SDL_Surface* OpenWindow(const WindowSettings& settings);
+
+// Whether SIGINT or SIGTERM asked the program to quit. If it has not ended 2 s later, or on a
+// second signal, the process ends at once.
+bool QuitSignalled();
 
 enum class FullScreenToggle {
     WindowManager,  // SDL_WM_ToggleFullScreen; ignored where unsupported
@@ -54,6 +59,8 @@ void DrainAllEvents(bool& quit, SDL_Surface*& screen, OnEvent onEvent,
         if (!HandleCommonEvent(event, quit, screen, toggle))
             onEvent(event);
     }
+    if (QuitSignalled())
+        quit = true;
 }
 
 // As DrainAllEvents, with only the other key presses passed on, to onKey(SDLKey): the

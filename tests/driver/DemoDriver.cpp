@@ -20,6 +20,10 @@
 //   at FRAME motion X Y      mouse motion to absolute position X, Y
 //   at FRAME button N X Y    mouse button N (SDL's: 1 left, 2 middle, 3 right, 4 and 5 the
 //                            wheel) pressed at X, Y; "buttonup N X Y" its release
+//   at FRAME pointer X Y     the real pointer moved to X, Y of the window through the X server
+//                            (XTest), right after the frame's swap, as a person moves the mouse
+//   events real              real events reach the program too, after each frame's scripted
+//                            ones, as SDL delivers them (without it they are drained and dropped)
 //   at FRAME quit            window close request
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
@@ -34,6 +38,7 @@
 //                            drawn-to framebuffer or the drawing program changes, and each such
 //                            pass's time is written to FILE (see PassProfile below)
 // The report also gets the start-up timeline (see StartupTimeline below).
+// The start-up facts include "window_depth_bits N", the depth buffer the window passes draw into.
 // A program that turns key repeat on (SDL_EnableKeyRepeat with a delay above 0) gets a
 // "key_repeat DELAY INTERVAL" report line, and from then on every held key presses again in
 // each frame, without waiting for the delay, so that even a short hold shows the repeat.
@@ -53,6 +58,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -90,7 +96,7 @@ void RefocusWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, Quit, Capture, WindowCapture, FailVideoMode, Focus };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
@@ -146,6 +152,15 @@ struct PassProfile {
     unsigned index = 0;
     std::vector<std::string> lines;
     std::map<GLuint, std::string> framebufferNames;
+    // The program's framebuffers, numbered from 1 in the order it made them: the GL names, but
+    // for those that SDL's layer takes for the window's stand-in.
+    std::map<GLuint, unsigned> framebufferNumbers;
+
+    void Generated(GLuint name)
+    {
+        unsigned number = static_cast<unsigned>(framebufferNumbers.size()) + 1;
+        framebufferNumbers.emplace(name, number);
+    }
     ShaderNames shaderNames{"shaders"};
 
     bool Enabled() const { return !path.empty(); }
@@ -240,6 +255,7 @@ struct Driver {
     Uint32 stepRemainder = 0;
     unsigned frame = 0;
     unsigned limit = 100000;
+    bool realEvents = false;
     std::string reportPath;
     std::multimap<unsigned, Action> actions;
     std::deque<SDL_Event> pending;
@@ -341,6 +357,11 @@ struct Driver {
                 words >> profile.path;
             } else if (command == "limit") {
                 words >> limit;
+            } else if (command == "events") {
+                std::string which;
+                if (!(words >> which) || which != "real")
+                    Fail("bad line: " + line);
+                realEvents = true;
             } else if (command == "report") {
                 words >> reportPath;
                 std::ofstream(reportPath, std::ios::trunc);
@@ -379,8 +400,8 @@ struct Driver {
                 Fail("bad line: " + line);
             return action;
         }
-        if (kind == "motion") {
-            action.kind = Action::Motion;
+        if (kind == "motion" || kind == "pointer") {
+            action.kind = kind == "motion" ? Action::Motion : Action::Pointer;
             if (!(std::istringstream(rest) >> action.x >> action.y))
                 Fail("bad line: " + line);
             return action;
@@ -488,6 +509,7 @@ struct Driver {
                 break;
             case Action::Capture:
             case Action::WindowCapture:
+            case Action::Pointer:
                 break;
             }
         }
@@ -516,8 +538,19 @@ struct Driver {
         }
     }
 
+    // The frame's real pointer motions, after its swap.
+    void MovePointers()
+    {
+        auto range = actions.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.kind == Action::Pointer)
+                MovePointer(it->second.x, it->second.y);
+        }
+    }
+
     void Capture(const std::string& file);
     void CaptureWindow(const std::string& file);
+    void MovePointer(int x, int y);
     void WriteImage(const std::string& file, const Image& image);
     void ReportStart();
 };
@@ -542,8 +575,10 @@ void Driver::Capture(const std::string& file)
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen == nullptr)
         Fail("capture without a window");
+    // The binding the program uses, from SDL as the program takes it (another look-up through
+    // GLX would hand the program GLX's, past the SDL layer's).
     auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glBindFramebufferEXT")));
+        SDL_GL_GetProcAddress("glBindFramebufferEXT"));
     auto bindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glBindBuffer")));
 
@@ -554,7 +589,10 @@ void Driver::Capture(const std::string& file)
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
     bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glReadBuffer(GL_BACK);
+    // The window, or the framebuffer object that SDL's layer draws it into.
+    GLint windowFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &windowFramebuffer);
+    glReadBuffer(windowFramebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0_EXT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
     Image image;
@@ -602,22 +640,45 @@ uint8_t Channel(unsigned long pixel, unsigned long mask)
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
 }
 
-// Read through a connection of the driver's own, from the screen (the root window) where the
-// window lies, as a screenshot tool reads it.
-void Driver::CaptureWindow(const std::string& file)
+// The program's X window, once everything the program sent (its swap included) has reached
+// the server.
+Window SyncedProgramWindow(const char* what)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
-        Fail("window capture without an X11 window");
-    // Everything the program sent, its swap included, reaches the server first.
+        TheDriver().Fail(std::string(what) + " without an X11 window");
     info.info.x11.lock_func();
     XSync(info.info.x11.display, False);
     if (info.info.x11.gfxdisplay != nullptr)
         XSync(info.info.x11.gfxdisplay, False);
     Window window = info.info.x11.window;
     info.info.x11.unlock_func();
+    return window;
+}
 
+// Through a connection of the driver's own, as another client (xdotool) would.
+void Driver::MovePointer(int x, int y)
+{
+    Window window = SyncedProgramWindow("pointer motion");
+    Display* display = XOpenDisplay(nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (display == nullptr || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        Fail("pointer motion: no X display with XTest");
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    Report("pointer " + std::to_string(frame) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+// Read through a connection of the driver's own, from the screen (the root window) where the
+// window lies, as a screenshot tool reads it.
+void Driver::CaptureWindow(const std::string& file)
+{
+    Window window = SyncedProgramWindow("window capture");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         Fail("window capture: cannot open the display");
@@ -669,6 +730,15 @@ void Driver::ReportStart()
         Report("window " + std::to_string(screen->w) + " " + std::to_string(screen->h));
     Report(std::string("renderer ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     Report(std::string("gl_version ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    // The window's depth buffer, or that of the framebuffer object SDL's layer draws it into.
+    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(
+        SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+    GLint drawFramebuffer = 0, depthBits = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, 0);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, static_cast<GLuint>(drawFramebuffer));
+    Report("window_depth_bits " + std::to_string(depthBits));
 }
 
 // The start-up segments, each as "startup BEGIN KIND" with BEGIN in monotonic microseconds,
@@ -751,7 +821,9 @@ std::string PassProfile::FramebufferName(GLuint name)
     attachmentParameter(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
                         GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &depthType);
 
-    std::string description = "FBO " + std::to_string(name);
+    auto numbered = framebufferNumbers.find(name);
+    std::string description =
+        "FBO " + std::to_string(numbered != framebufferNumbers.end() ? numbered->second : name);
     if (!formats.empty()) {
         description += " " + std::to_string(width) + "x" + std::to_string(height) + " ";
         bool same = std::all_of(formats.begin(), formats.end(),
@@ -802,9 +874,16 @@ DRIVER_WRAPPED_ENTRY(glShaderSource, PFNGLSHADERSOURCEPROC,
                      driver.profile.ShaderSource(shader, count, strings, lengths))
 DRIVER_WRAPPED_ENTRY(glAttachShader, PFNGLATTACHSHADERPROC, (GLuint program, GLuint shader),
                      (program, shader), driver.profile.shaderNames.Attached(program, shader))
-DRIVER_WRAPPED_ENTRY(glGenFramebuffersEXT, PFNGLGENFRAMEBUFFERSEXTPROC, (GLsizei count, GLuint* names),
-                     (count, names), Timeline().Mark("framebuffers"))
 #undef DRIVER_WRAPPED_ENTRY
+
+PFNGLGENFRAMEBUFFERSEXTPROC real_glGenFramebuffersEXT = nullptr;
+void APIENTRY Wrapped_glGenFramebuffersEXT(GLsizei count, GLuint* names)
+{
+    Timeline().Mark("framebuffers");
+    real_glGenFramebuffersEXT(count, names);
+    for (GLsizei i = 0; i < count; ++i)
+        TheDriver().profile.Generated(names[i]);
+}
 
 PFNGLCREATEPROGRAMPROC real_glCreateProgram = nullptr;
 GLuint APIENTRY Wrapped_glCreateProgram()
@@ -876,13 +955,15 @@ int SDL_PollEvent(SDL_Event* event)
     Driver& driver = TheDriver();
     static auto realPoll = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
     Timeline().Mark("first frame");
-    SDL_Event dropped;
-    while (realPoll(&dropped)) {
+    if (!driver.realEvents) {
+        SDL_Event dropped;
+        while (realPoll(&dropped)) {
+        }
     }
     driver.PrepareFrame();
     driver.RefreshHandedOutKeys();
     if (driver.pending.empty())
-        return 0;
+        return driver.realEvents ? realPoll(event) : 0;
     if (event != nullptr) {
         *event = driver.pending.front();
         driver.pending.pop_front();
@@ -912,6 +993,7 @@ void SDL_GL_SwapBuffers(void)
     ReportTimeline();
     driver.TimeFrame();
     driver.CaptureFrame(Action::WindowCapture);
+    driver.MovePointers();
     driver.frame++;
     driver.AdvanceClock();
 }
@@ -961,6 +1043,14 @@ __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
 void (*glXGetProcAddress(const GLubyte* name))(void)
 {
     return WrapEntry(name, RealProcAddress()(name));
+}
+
+// The programs take the framebuffer bindings from SDL, whose layer over SDL 2 hands out its own.
+void* SDL_GL_GetProcAddress(const char* name)
+{
+    static auto real = Real<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+    return reinterpret_cast<void*>(WrapEntry(reinterpret_cast<const GLubyte*>(name),
+                                             reinterpret_cast<__GLXextFuncPtr>(real(name))));
 }
 
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,28 @@ Image Shoot(const Script& script, unsigned frame = shotFrame, const std::string&
     return run.RunToFrame(frame);
 }
 
+// The depth buffer of the window, which the room is drawn into: 32 bits in llvmpipe's own window,
+// 24 in the framebuffer object that the SDL 1.2 layer over SDL 2 draws it into. With 24 the depth
+// test settles the room's near ties (the parallax-mapped joints, the water's line) otherwise at
+// scattered pixels: at most 0.11% of a reference frame off by more than a level (measured on
+// every one), 0.062% of the frame-step comparison off by more than 8.
+ReferenceTolerance WindowDepthTolerance(const ProgramRun& run, ReferenceTolerance exact, double fraction)
+{
+    std::vector<std::string> bits = run.ReportValues("window_depth_bits");
+    if (!bits.empty() && std::stoi(bits[0]) >= 32)
+        return exact;
+    return {exact.channelTolerance, std::max(exact.differingFraction, fraction)};
+}
+
+// The same, for tests that compare pictures alone: from a run of its own, made first.
+ReferenceTolerance WindowDepthTolerance(ReferenceTolerance exact, double fraction)
+{
+    ProgramRun run("becquin");
+    run.Script("at 0 quit");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    return WindowDepthTolerance(run, exact, fraction);
+}
+
 // Pixels brighter than the clear colour: how much of the room a clipped pass shows.
 long LitPixels(const Image& image)
 {
@@ -83,9 +106,10 @@ TEST(Becquin, FramesMatchTheirReferences)
     for (const ReferenceFrame& reference : referenceFrames)
         run.CaptureAt(reference.frame);
     ASSERT_EQ(run.Start(), 0) << run.err;
+    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, 0.0015);
     for (const ReferenceFrame& reference : referenceFrames) {
         Comparison comparison = CompareWithReference(
-            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder());
+            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder(), tolerance);
         EXPECT_TRUE(comparison.matches) << reference.name << ": " << comparison.message;
     }
 }
@@ -98,9 +122,10 @@ TEST(Becquin, SwingEndsMatchTheirReferences)
     run.Script("step 500").Script(At(0, "key r")).Script(At(1, "key kp8")).Script(At(1, "key kp8"));
     run.CaptureAt(3).CaptureAt(9).Script(At(10, "quit"));
     ASSERT_EQ(run.Start(), 0) << run.err;
+    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, 0.0015);
     for (auto [frame, name] : {std::pair<unsigned, const char*>{3, "steep"}, {9, "grazing"}}) {
         Comparison comparison =
-            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder());
+            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder(), tolerance);
         EXPECT_TRUE(comparison.matches) << name << ": " << comparison.message;
     }
 }
@@ -224,12 +249,13 @@ TEST(Becquin, ResetKeyRestartsPhasesAndKeepsAnimating)
 
 TEST(Becquin, AnimatesByFrameTime)
 {
+    const ReferenceTolerance tolerance = WindowDepthTolerance(otherFrameSteps, 0.001);
     Image coarse = Shoot({"step 50", At(0, "key r")}, 10);
     Image fine = Shoot({"step 10", At(0, "key r")}, 50);
-    Comparison comparison = CompareImages(coarse, fine, otherFrameSteps);
+    Comparison comparison = CompareImages(coarse, fine, tolerance);
     EXPECT_TRUE(comparison.matches) << comparison.message;
     // And it does move: half a second later the picture is another.
-    EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine, otherFrameSteps).matches);
+    EXPECT_FALSE(CompareImages(Shoot({"step 50", At(0, "key r")}, 20), fine, tolerance).matches);
 }
 
 // With the light and the view still, only the water's waves change from frame to frame.

@@ -447,6 +447,30 @@ TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
     EXPECT_EQ(pointer, (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
 }
 
+// The pointer moved by a person, through the X server, under a window manager: on every SDL
+// 1.2 library the camera turns as for the same motion queued by the driver, and the program
+// goes on drawing. (On the layer over SDL 2 each warp queues a motion of its own: warping for
+// each motion inside the drain fed it forever.)
+TEST(MirrabelPointer, RealMotionInTheWindowTurnsTheCameraAndTheProgramGoesOn)
+{
+    const std::vector<std::string> motions = {"700 420", "600 370"};
+    ProgramRun real("mirrabel");
+    real.OnAnXServerOfItsOwn().TimeLimit(120).Script("step 16").Script("events real");
+    real.Script("at 1 pointer 640 400");  // into the window, onto its centre: no turn
+    real.Script("at 3 pointer " + motions[0]).Script("at 5 pointer " + motions[1]);
+    const Image turned = real.RunToFrame(8);
+    EXPECT_EQ(real.ReportValues("frames"), std::vector<std::string>{"10"}) << real.err;
+
+    // A motion reaches the drain after the frame whose swap it follows.
+    ProgramRun queued("mirrabel");
+    queued.Script("step 16").Script("at 4 motion " + motions[0]).Script("at 6 motion " + motions[1]);
+    const Image expected = queued.RunToFrame(8);
+    ProgramRun still("mirrabel");
+    const Image unturned = still.Script("step 16").RunToFrame(8);
+    EXPECT_TRUE(SamePicture(turned, expected)) << "see " << real.Folder();
+    EXPECT_FALSE(SamePicture(turned, unturned));
+}
+
 // F1 sets the video mode again, at the program's size, with full screen toggled; where that
 // fails, the previous mode; where both fail, the program ends with status 1 and no message. The
 // picture is the same in full screen and back in the window.

@@ -11,9 +11,11 @@ namespace {
 // which the driver keeps from the program, so only the kill that follows ends it.
 TEST(ProgramRun, EndsARunPastItsTimeLimit)
 {
+    // Asked to end (SIGTERM), the program quits at the end of its frame.
     ProgramRun run("nuvaro");
     run.Script("step 16").TimeLimit(1);
-    EXPECT_EQ(run.Start(), 128 + SIGKILL) << run.err;
+    EXPECT_EQ(run.Start(), 124) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

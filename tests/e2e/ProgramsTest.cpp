@@ -7,6 +7,8 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -226,18 +228,91 @@ ProgramRun RunWithScreenCaptures(const char* program, const std::vector<std::str
     return run;
 }
 
+// The picture sampled as OpenGL's linear filter samples it, at another size.
+Image Resized(const Image& image, int width, int height)
+{
+    Image resized;
+    resized.width = width;
+    resized.height = height;
+    resized.pixels.resize(static_cast<size_t>(width) * height * 4);
+    auto sample = [](double at, int size, int& low, int& high, double& weight) {
+        at = std::clamp(at, 0.0, size - 1.0);
+        low = static_cast<int>(at);
+        high = std::min(low + 1, size - 1);
+        weight = at - low;
+    };
+    for (int y = 0; y < height; ++y) {
+        int y0, y1;
+        double wy;
+        sample((y + 0.5) * image.height / height - 0.5, image.height, y0, y1, wy);
+        for (int x = 0; x < width; ++x) {
+            int x0, x1;
+            double wx;
+            sample((x + 0.5) * image.width / width - 0.5, image.width, x0, x1, wx);
+            uint8_t* out = &resized.pixels[(static_cast<size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 4; ++c) {
+                double top = image.At(x0, y0)[c] * (1 - wx) + image.At(x1, y0)[c] * wx;
+                double bottom = image.At(x0, y1)[c] * (1 - wx) + image.At(x1, y1)[c] * wx;
+                out[c] = static_cast<uint8_t>(std::lround(top * (1 - wy) + bottom * wy));
+            }
+        }
+    }
+    return resized;
+}
+
+// Full screen as the libraries show it: the classic one puts the picture at its own size in the
+// middle of the screen (the window then is the picture's size); the SDL 1.2 layer over SDL 2
+// scales it to the screen with its shape kept, black bars on two sides. Either is the picture
+// itself: not moved to a corner, not stretched, nothing else in the window.
+void ExpectTheWholePictureWithItsShapeKept(const Image& window, const Image& frame, unsigned step)
+{
+    if (window.width == frame.width && window.height == frame.height) {
+        Comparison onScreen = CompareImages(window, frame);
+        EXPECT_TRUE(onScreen.matches) << "frame " << step << ": " << onScreen.message;
+        return;
+    }
+    const double scale = std::min(static_cast<double>(window.width) / frame.width,
+                                  static_cast<double>(window.height) / frame.height);
+    const int width = static_cast<int>(std::lround(frame.width * scale));
+    const int height = static_cast<int>(std::lround(frame.height * scale));
+    const int left = (window.width - width) / 2;
+    const int top = (window.height - height) / 2;
+    Image inside;
+    inside.width = width;
+    inside.height = height;
+    long brightOutside = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const bool in = x >= left && x < left + width && y >= top && y < top + height;
+            if (in)
+                inside.pixels.insert(inside.pixels.end(), window.At(x, y), window.At(x, y) + 4);
+            else
+                brightOutside += Luminance(window, x, y) > 15;
+        }
+    }
+    EXPECT_EQ(brightOutside, 0) << "frame " << step << ": the bars around the picture are not black";
+    // The scaling filters of the library and of this test round apart by a few levels, and by
+    // more at the outline's one-pixel lines: measured on the six programs at 1.25 and 2.5 times,
+    // at most 0.4% of the pixels off by more than 24 levels.
+    Comparison scaled = CompareImages(inside, Resized(frame, width, height), {24, 0.01});
+    EXPECT_TRUE(scaled.matches) << "frame " << step << ", scaled by " << scale << ": " << scaled.message;
+}
+
 // What a person sees: the screen shows the program's picture in its window, the frame it drew,
 // also in full screen and back in the window. With the clock standing still every frame is
-// the same picture.
+// the same picture. A window manager runs, as on every desktop.
 TEST_P(Program, ShowsItsPictureOnTheScreen)
 {
     ProgramRun run = RunWithScreenCaptures(GetParam(), {}, {"step 0", "at 4 key f1", "at 6 key f1"}, {3, 5, 7});
     const Image first = run.Captured(3);
     for (unsigned frame : {3u, 5u, 7u}) {
         Image window = run.CapturedWindow(frame);
-        EXPECT_GT(BrightFraction(window), 0.25) << "frame " << frame << ": a black window";
-        Comparison onScreen = CompareImages(window, run.Captured(frame));
-        EXPECT_TRUE(onScreen.matches) << "frame " << frame << ": " << onScreen.message;
+        EXPECT_GT(BrightFraction(window), 0.25 * first.width * first.height / (window.width * window.height))
+            << "frame " << frame << ": a black window";
+        if (frame == 5)
+            ExpectTheWholePictureWithItsShapeKept(window, run.Captured(frame), frame);
+        else
+            EXPECT_TRUE(SamePicture(window, run.Captured(frame))) << "frame " << frame << " in the window";
         Comparison same = CompareImages(run.Captured(frame), first);
         EXPECT_TRUE(same.matches) << "frame " << frame << " against frame 3: " << same.message;
     }
@@ -266,21 +341,19 @@ INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
 struct ScalingCase {
     const char* name;
     const char* userSetting;  // nullptr: not set
-    const char* handedToSdl;
 };
 
 const ScalingCase scalingCases[] = {
-    {"NotSet", nullptr, "0"},
-    {"Off", "0", "0"},
-    {"On", "1", "1"},
+    {"NotSet", nullptr},
+    {"Off", "0"},
+    {"On", "1"},
 };
 
 class UserScalingSetting : public testing::TestWithParam<ScalingCase> {};
 
-// The programs turn the layer's OpenGL scaling off only where the user has not set it. A user's
-// own value reaches SDL as it stands, and the layer obeys it: turned on, its own framebuffer
-// covers the picture again at each swap. The classic library ignores the setting.
-TEST_P(UserScalingSetting, ReachesSDLAsTheUserSetIt)
+// The layer over SDL 2 scales its own framebuffer object to the window unless the user turns
+// that off; either way the window passes reach the window. The classic library ignores it.
+TEST_P(UserScalingSetting, ReachesSDLAsTheUserSetItAndThePictureTheWindow)
 {
     const ScalingCase& scaling = GetParam();
     std::vector<std::string> environment;
@@ -288,13 +361,8 @@ TEST_P(UserScalingSetting, ReachesSDLAsTheUserSetIt)
         environment.push_back(std::string("SDL12COMPAT_OPENGL_SCALING=") + scaling.userSetting);
     ProgramRun run = RunWithScreenCaptures("nuvaro", environment, {}, {3});
     EXPECT_EQ(run.ReportValues("sdl12compat_opengl_scaling"),
-              std::vector<std::string>{scaling.handedToSdl});
-    std::vector<std::string> library = run.ReportValues("sdl_library");
-    ASSERT_EQ(library.size(), 1u);
-    bool onTheLayer = library[0].find("/sdl12-compat/") != std::string::npos;
-    bool layerScales = onTheLayer && std::string(scaling.handedToSdl) == "1";
-    EXPECT_EQ(SamePicture(run.CapturedWindow(3), run.Captured(3)), !layerScales)
-        << library[0] << "; see " << run.Folder();
+              std::vector<std::string>{scaling.userSetting ? scaling.userSetting : "unset"});
+    EXPECT_TRUE(SamePicture(run.CapturedWindow(3), run.Captured(3))) << "see " << run.Folder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, UserScalingSetting, testing::ValuesIn(scalingCases),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +14,10 @@ class GLEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        skeleton::DrawOpenGLStraightToTheWindow();
+        // The tests read the window's framebuffer back through GLEW's own entry points: the
+        // SDL 1.2 layer over SDL 2 must not draw it into a framebuffer object of its own.
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+        skeleton::ChooseVideoDriver();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

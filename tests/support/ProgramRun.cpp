@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "ScratchFiles.h"
 #include "TextFiles.h"
+#include "XScreen.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -65,19 +66,21 @@ ProgramRun& ProgramRun::WithoutDisplay()
     return *this;
 }
 
-ProgramRun& ProgramRun::OnAnXServerOfItsOwn()
+ProgramRun& ProgramRun::OnAnXServerOfItsOwn(bool withWindowManager)
 {
     ownXServer = true;
+    windowManager = withWindowManager;
     return *this;
 }
 
 namespace {
 
-// An Xvfb for one run. It picks a free display number itself and writes it to a pipe once it
-// takes connections, so parallel tests never race for a number and nothing waits on a clock.
+// An Xvfb for one run, with a window manager as on a desktop (openbox) unless bare. The server
+// picks a free display number itself and writes it to a pipe once it takes connections, so
+// parallel tests never race for a number.
 class OwnXServer {
 public:
-    OwnXServer()
+    explicit OwnXServer(bool withWindowManager)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -97,6 +100,11 @@ public:
             Stop();
             throw std::runtime_error("OwnXServer: Xvfb did not start");
         }
+        if (withWindowManager)
+            StartWindowManager();
+        // In the screen's corner, out of the way of a window placed anywhere but there: a
+        // program starts as under a pointer that rests elsewhere.
+        MovePointerTo(Display(), 1599, 1199);
     }
     ~OwnXServer() { Stop(); }
     OwnXServer(const OwnXServer&) = delete;
@@ -105,16 +113,35 @@ public:
     std::string Display() const { return ":" + number; }
 
 private:
+    void StartWindowManager()
+    {
+        ChildProcess manager;
+        manager.arguments = {"openbox", "--sm-disable"};
+        manager.environment = {"DISPLAY=" + Display()};
+        manager.output = manager.errors = "/dev/null";
+        managerPid = StartChild(manager).pid;
+        for (int tries = 0; tries < 500 && managerPid > 0; ++tries) {
+            if (HasWindowManager(Display()))
+                return;
+            usleep(10000);
+        }
+        Stop();
+        throw std::runtime_error("OwnXServer: openbox did not take the screen");
+    }
+
     void Stop()
     {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        WaitForChild(pid);
-        pid = -1;
+        for (pid_t* process : {&managerPid, &pid}) {
+            if (*process <= 0)
+                continue;
+            kill(*process, SIGTERM);
+            WaitForChild(*process);
+            *process = -1;
+        }
     }
 
     pid_t pid = -1;
+    pid_t managerPid = -1;
     std::string number;
 };
 
@@ -175,7 +202,7 @@ int ProgramRun::Start()
     if (!display) {
         child.removedEnvironment.push_back("DISPLAY");
     } else if (ownXServer) {
-        server = std::make_unique<OwnXServer>();
+        server = std::make_unique<OwnXServer>(windowManager);
         child.environment.push_back("DISPLAY=" + server->Display());
     }
     if (driver) {

@@ -23,11 +23,13 @@ public:
     // Runs with no X display at all.
     ProgramRun& WithoutDisplay();
     // Runs on an X server of its own (Xvfb, screen 1600x1200x24), where no other test's window
-    // can cover the program's: for captures of the screen ("at FRAME window FILE").
-    ProgramRun& OnAnXServerOfItsOwn();
+    // can cover the program's and no other test moves the pointer: for captures of the screen
+    // ("at FRAME window FILE") and real input ("at FRAME pointer X Y"). A window manager
+    // (openbox) runs there as on a desktop, unless withWindowManager is false.
+    ProgramRun& OnAnXServerOfItsOwn(bool withWindowManager = true);
     // How long the run may take before it counts as hung (default 300 s): it is asked to end
-    // then, and killed 5 s later if it has not (the driver keeps the quit request from the
-    // program), and Start returns 124 or 137.
+    // then (SIGTERM, which the programs answer by quitting), and killed 5 s later if it
+    // has not, and Start returns 124 or 137.
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a
@@ -63,6 +65,7 @@ private:
     bool driver = true;
     bool display = true;
     bool ownXServer = false;
+    bool windowManager = true;
     unsigned timeLimit = 300;
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };

@@ -176,15 +176,30 @@ TEST_F(FreeLookCameraTest, PitchTurnsAboutXAfterYaw)
     ExpectOffset(0, -4 + 0.5f * s, 0.5f * c, "forward while looking down");
 }
 
-TEST_F(FreeLookCameraTest, MouseMotionTurnsByAFifthOfADegreePerPixelAndRecentres)
+TEST_F(FreeLookCameraTest, MouseMotionTurnsByAFifthOfADegreePerPixelAndRecentresAfterTheDrain)
 {
     camera.HandleEvent(Motion(650, 395));
     EXPECT_FLOAT_EQ(camera.Yaw(), 2.0f);
     EXPECT_FLOAT_EQ(camera.Pitch(), -1.0f);
+    EXPECT_TRUE(pointerCalls.empty()) << "no warp inside the drain";
+    camera.RecentrePointer();
     EXPECT_EQ(pointerCalls, std::vector<std::string>{"warp 640 400"});
+    pointerCalls.clear();
     camera.HandleEvent(Motion(640, 400));  // the warp's own motion turns nothing
     EXPECT_FLOAT_EQ(camera.Yaw(), 2.0f);
     EXPECT_FLOAT_EQ(camera.Pitch(), -1.0f);
+    camera.RecentrePointer();
+    EXPECT_TRUE(pointerCalls.empty()) << "and is not warped back again";
+}
+
+// Where each warp queues a motion of its own, a warp per motion would never let the drain end.
+TEST_F(FreeLookCameraTest, ManyMotionsInOneDrainWarpOnce)
+{
+    for (int x : {650, 660, 630})
+        camera.HandleEvent(Motion(x, 400));
+    EXPECT_FLOAT_EQ(camera.Yaw(), (10 + 20 - 10) * 0.2f);
+    camera.RecentrePointer();
+    EXPECT_EQ(pointerCalls, std::vector<std::string>{"warp 640 400"});
 }
 
 TEST_F(FreeLookCameraTest, TabTogglesMouseLook)

@@ -46,6 +46,10 @@ const unsigned defaultFrame = 60;
 const unsigned runFrames = 300;  // the run: 5 s at 60 frames a second
 const char* const clockStep = "1000/60";
 const unsigned profileFrames = 100;
+// On the SDL 1.2 layer over SDL 2, the window passes draw straight into the window as on the
+// classic library, not into a framebuffer of the layer's copied to it at the swap: the trace and
+// the profile hold the program's own passes alone.
+const char* const drawStraightToTheWindow = "SDL12COMPAT_OPENGL_SCALING=0";
 const unsigned profileWarmup = 20;
 const char* const regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -368,6 +372,7 @@ void Study::RunProfile()
     child.arguments = {(binaryDir / "bench/frame_time").string(), "--profile", options.program, "--frames",
                        std::to_string(profileFrames), "--warmup", std::to_string(profileWarmup)};
     child.directory = DEMOS_SOURCE_ROOT;
+    child.environment = {drawStraightToTheWindow};
     child.output = Work("profile.md");
     child.errors = Work("profile.log");
     if (RunChild(child) != 0)
@@ -391,7 +396,7 @@ void Study::Trace()
     child.directory = options.root;
     child.environment = {"LD_PRELOAD=" DEMOS_DRIVER, "DEMO_DRIVER_SCRIPT=" + Work("script.txt").string(),
                          // A sanitizer build's runtime would want to be loaded first.
-                         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+                         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0", drawStraightToTheWindow};
     child.output = Work("program.out");
     child.errors = Work("program.log");
     const int status = RunChild(child);
