@@ -20,7 +20,7 @@ void SettingTable::AddSwitch(const std::string& name, std::function<bool()> isOn
     setting.isOn = std::move(isOn);
     setting.run = std::move(flip);
     setting.keys = std::move(keys);
-    settings.push_back(std::move(setting));
+    Add(std::move(setting));
 }
 
 void SettingTable::AddNumber(const std::string& name, std::function<float()> value, float lowest,
@@ -39,7 +39,20 @@ void SettingTable::AddNumber(const std::string& name, std::function<float()> val
     setting.raise = std::move(raise);
     setting.raiseKey = raiseKey;
     setting.shiftForFine = shiftForFine;
-    settings.push_back(std::move(setting));
+    Add(std::move(setting));
+}
+
+void SettingTable::AddHeld(const std::string& name, std::function<float()> value, Change change,
+                           float perPixel, const std::string& heldKeys)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Held;
+    setting.name = name;
+    setting.value = std::move(value);
+    setting.change = std::move(change);
+    setting.perPixel = perPixel;
+    setting.heldKeys = heldKeys;
+    Add(std::move(setting));
 }
 
 void SettingTable::AddChoice(const std::string& name, std::function<int()> chosen,
@@ -50,7 +63,7 @@ void SettingTable::AddChoice(const std::string& name, std::function<int()> chose
     setting.name = name;
     setting.chosen = std::move(chosen);
     setting.options = std::move(options);
-    settings.push_back(std::move(setting));
+    Add(std::move(setting));
 }
 
 void SettingTable::AddButton(const std::string& name, Action run, std::vector<SDLKey> keys)
@@ -60,6 +73,17 @@ void SettingTable::AddButton(const std::string& name, Action run, std::vector<SD
     setting.name = name;
     setting.run = std::move(run);
     setting.keys = std::move(keys);
+    Add(std::move(setting));
+}
+
+void SettingTable::OnlyWhile(std::function<bool()> available)
+{
+    availableNow = std::move(available);
+}
+
+void SettingTable::Add(Setting setting)
+{
+    setting.available = availableNow;
     settings.push_back(std::move(setting));
 }
 
@@ -73,6 +97,8 @@ bool SettingTable::PressKey(SDLKey key) const
     if (key == SDLK_UNKNOWN)
         return false;
     for (const Setting& setting : settings) {
+        if (!setting.Available())
+            continue;
         if (setting.kind == Setting::Kind::Number &&
             (key == setting.lowerKey || key == setting.raiseKey)) {
             const bool fine = setting.shiftForFine && SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0;

@@ -16,6 +16,8 @@ public:
     // One step of a number. fine: the finer step where the number has two (shift held on its key).
     using Step = std::function<void(bool fine)>;
     using Action = std::function<void()>;
+    // A change by an amount: a held key's edit, which the program makes each frame it is held.
+    using Change = std::function<void(float amount)>;
 
     static constexpr float unbounded = std::numeric_limits<float>::infinity();
 
@@ -26,7 +28,7 @@ public:
     };
 
     struct Setting {
-        enum class Kind { Switch, Number, Choice, Button };
+        enum class Kind { Switch, Number, Held, Choice, Button };
         Kind kind = Kind::Button;
         std::string name;
         // Switch: the flag shown; Number: the value shown; Choice: the chosen option's index.
@@ -46,8 +48,18 @@ public:
         std::vector<Option> options;
         // Switch and Button: their keys (also a number's reset, listed as a Button).
         std::vector<SDLKey> keys;
+        // Held: the change its held keys make, and the amount one pixel of a drag (or a click of
+        // a step button) gives it; the keys as the list shows them (the program polls them).
+        Change change;
+        float perPixel = 0.0f;
+        std::string heldKeys;
         // Shown only in the list of keys, for what the keys do beyond the control.
         std::string note;
+        // When set, the setting exists only while it returns true: its keys act and the panel
+        // shows it only then (one subject's edits among several that share the keys).
+        std::function<bool()> available;
+
+        bool Available() const { return !available || available(); }
     };
 
     void AddSwitch(const std::string& name, bool& flag, SDLKey key);
@@ -57,9 +69,16 @@ public:
     void AddNumber(const std::string& name, std::function<float()> value, float lowest,
                    float highest, float step, Step lower, SDLKey lowerKey, Step raise,
                    SDLKey raiseKey, bool shiftForFine = false);
+    // A number that held keys change by an amount each frame: the program's own code, change,
+    // is run by its frame's key polling and by the panel's drag alike.
+    void AddHeld(const std::string& name, std::function<float()> value, Change change,
+                 float perPixel, const std::string& heldKeys);
     void AddChoice(const std::string& name, std::function<int()> chosen,
                    std::vector<Option> options);
     void AddButton(const std::string& name, Action run, std::vector<SDLKey> keys);
+    // The settings added from here on exist only while available returns true; an empty
+    // function ends that.
+    void OnlyWhile(std::function<bool()> available);
     // A line of the key list for a key no control stands for (the camera, full screen, quit).
     void AddKeyNote(const std::string& keys, const std::string& what);
 
@@ -79,7 +98,10 @@ public:
     static std::string KeyName(SDLKey key);
 
 private:
+    void Add(Setting setting);
+
     std::vector<Setting> settings;
+    std::function<bool()> availableNow;
     std::vector<std::pair<std::string, std::string>> notes;
 };
 

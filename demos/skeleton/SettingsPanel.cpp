@@ -66,6 +66,33 @@ void NumberRow(const SettingTable::Setting& number)
     ImGui::PopID();
 }
 
+// A held key's edit: one pixel of the drag, or a click of a step button, is one change of
+// perPixel, the program's own change run once for each.
+void HeldRow(const SettingTable::Setting& held)
+{
+    ImGui::PushID(held.name.c_str());
+    if (ImGui::Button("-", ImVec2(stepButtonWidth, 0.0f)))
+        held.change(-held.perPixel);
+    ImGui::SameLine();
+    if (ImGui::Button("+", ImVec2(stepButtonWidth, 0.0f)))
+        held.change(held.perPixel);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(sliderWidth);
+    const float before = held.value();
+    float shown = before;
+    // Unrounded, so that every pixel counts however small its change.
+    if (ImGui::DragFloat("##value", &shown, held.perPixel, -FLT_MAX, FLT_MAX, "%.4f",
+                         ImGuiSliderFlags_NoRoundToFormat)) {
+        const long pixels = std::lround((shown - before) / held.perPixel);
+        for (long i = 0; i < std::labs(pixels); ++i)
+            held.change(pixels > 0 ? held.perPixel : -held.perPixel);
+    }
+    ImGui::SameLine();
+    ImGui::TextUnformatted(held.name.c_str());
+    ShowKeys(held.heldKeys);
+    ImGui::PopID();
+}
+
 void ChoiceRows(const SettingTable::Setting& choice)
 {
     // The name on a row of its own, then rows of four options, the keys after the last.
@@ -188,6 +215,19 @@ bool SettingsPanel::HandleEvent(const SDL_Event& event)
     return panel_input::HandleEvent(event);
 }
 
+bool SettingsPanel::Typing() const
+{
+    return open && started && ImGui::GetIO().WantTextInput;
+}
+
+bool SettingsPanel::TakesKey(const SDL_Event& event)
+{
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !Typing())
+        return false;
+    panel_input::HandleEvent(event);
+    return true;
+}
+
 void SettingsPanel::Update()
 {
     built = false;
@@ -210,6 +250,8 @@ void SettingsPanel::BuildWindow()
     ImGui::Begin(title.c_str(), nullptr,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
     for (const SettingTable::Setting& setting : table.Settings()) {
+        if (!setting.Available())
+            continue;
         switch (setting.kind) {
         case SettingTable::Setting::Kind::Switch: {
             bool on = setting.isOn();
@@ -219,6 +261,7 @@ void SettingsPanel::BuildWindow()
             break;
         }
         case SettingTable::Setting::Kind::Number: NumberRow(setting); break;
+        case SettingTable::Setting::Kind::Held: HeldRow(setting); break;
         case SettingTable::Setting::Kind::Choice: ChoiceRows(setting); break;
         case SettingTable::Setting::Kind::Button:
             if (ImGui::Button(setting.name.c_str()))

@@ -21,8 +21,16 @@ public:
     bool IsOpen() const { return open; }
 
     // F2 opens or closes it. Open, it takes the pointer's events; keys go on to the program as
-    // well. Returns true for the events it took.
+    // well, so that the program's keys keep working beside the panel. Returns true for the events it took.
     bool HandleEvent(const SDL_Event& event);
+
+    // While one of its text fields (a slider's value typed after a ctrl-click) has the keyboard,
+    // the panel takes every key, the shared ones too: a letter typed there quits nothing and
+    // moves nothing. Returns true for the key events it took.
+    bool TakesKey(const SDL_Event& event);
+
+    // Whether a text field of the panel has the keyboard: held keys are then typing, not edits.
+    bool Typing() const;
 
     // After the event drain: runs the controls the drained events worked, so that a control's
     // change reaches the same frame as its key's.
@@ -43,14 +51,14 @@ private:
     bool built = false;
 };
 
-// DrainAllEvents with the panel first in line after the shared keys, and its controls run
-// at the end of the drain.
+// DrainAllEvents with the panel first in line after the shared keys (before them while a text
+// field of its has the keyboard), and its controls run at the end of the drain.
 template <typename OnEvent>
 void DrainAllEvents(bool& quit, SDL_Surface*& screen, SettingsPanel& panel, OnEvent onEvent,
                     FullScreenToggle toggle = FullScreenToggle::WindowManager)
 {
-    DrainAllEvents(
-        quit, screen,
+    DrainEventsOfferedFirst(
+        quit, screen, [&panel](const SDL_Event& event) { return panel.TakesKey(event); },
         [&](const SDL_Event& event) {
             if (!panel.HandleEvent(event))
                 onEvent(event);
