@@ -116,7 +116,7 @@ bool FreeLookCamera::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         // A motion onto the centre is the pointer's return there (a warp's own motion on most
         // libraries): nothing to turn by and nothing to recentre.
-        if (mouseLook && !paused && (event.motion.x != CentreX() || event.motion.y != CentreY())) {
+        if (mouseLook && (event.motion.x != CentreX() || event.motion.y != CentreY())) {
             yaw += (event.motion.x - width * 0.5f) * degreesPerPixel;
             pitch += (event.motion.y - height * 0.5f) * degreesPerPixel;
             pointerAwayFromCentre = true;

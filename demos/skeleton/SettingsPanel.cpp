@@ -222,7 +222,9 @@ bool SettingsPanel::Typing() const
 
 bool SettingsPanel::TakesKey(const SDL_Event& event)
 {
-    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !Typing())
+    // F2 still closes it.
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.keysym.sym == SDLK_F2 ||
+        !Typing())
         return false;
     panel_input::HandleEvent(event);
     return true;

@@ -25,8 +25,8 @@ public:
     bool HandleEvent(const SDL_Event& event);
 
     // While one of its text fields (a slider's value typed after a ctrl-click) has the keyboard,
-    // the panel takes every key, the shared ones too: a letter typed there quits nothing and
-    // moves nothing. Returns true for the key events it took.
+    // the panel takes every key but F2, the shared ones too: a letter typed there quits nothing
+    // and moves nothing. Returns true for the key events it took.
     bool TakesKey(const SDL_Event& event);
 
     // Whether a text field of the panel has the keyboard: held keys are then typing, not edits.

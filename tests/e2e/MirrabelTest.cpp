@@ -447,6 +447,34 @@ TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
     EXPECT_EQ(pointer, (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
 }
 
+// The settings panel has the mouse while it is open: the pointer shows; closed, the pointer is
+// as it was (as Tab left it while the panel was open), centred again for mouse look.
+TEST(MirrabelKeys, TheOpenPanelShowsThePointerAndClosingBringsItBack)
+{
+    struct Case {
+        std::vector<std::string> script;
+        std::vector<std::string> pointer;
+    };
+    const Case cases[] = {
+        {{"at 2 key tab", "at 3 key tab", "at 4 key f2", "at 6 key f2"},
+         {"cursor 1", "cursor 0", "warp 640 400", "cursor -1", "cursor 1", "cursor 0", "warp 640 400"}},
+        {{"at 2 key f2", "at 3 key tab", "at 6 key f2"}, {"cursor -1", "cursor 1", "cursor 1"}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("mirrabel");
+        for (const std::string& line : c.script)
+            run.Script(line);
+        run.Script("at 8 key escape");
+        ASSERT_EQ(run.Start(), 0) << run.err;
+        std::vector<std::string> pointer;
+        for (const std::string& line : run.report) {
+            if (line.rfind("warp ", 0) == 0 || line.rfind("cursor ", 0) == 0)
+                pointer.push_back(line);
+        }
+        EXPECT_EQ(pointer, c.pointer);
+    }
+}
+
 // The pointer moved by a person, through the X server, under a window manager: on every SDL
 // 1.2 library the camera turns as for the same motion queued by the driver, and the program
 // goes on drawing. (On the layer over SDL 2 each warp queues a motion of its own: warping for

@@ -43,6 +43,14 @@ Lines Click(int x, int y, unsigned f)
             At(f, "buttonup 1 " + Place(x, y))};
 }
 
+// Two clicks, the second's release in frame f: a drag box's value becomes a text field.
+Lines DoubleClick(int x, int y, unsigned f)
+{
+    return {At(f - 4, "motion " + Place(x, y)), At(f - 3, "button 1 " + Place(x, y)),
+            At(f - 2, "buttonup 1 " + Place(x, y)), At(f - 1, "button 1 " + Place(x, y)),
+            At(f, "buttonup 1 " + Place(x, y))};
+}
+
 // Press at the start, the pointer moved to the end in frame f, released in frame f + 1.
 Lines Drag(int fromX, int toX, int y, unsigned f)
 {
@@ -204,6 +212,84 @@ const std::vector<PanelCase> sceneCases = {
      {At(2, "key kp7"), At(3, "key kp4")}},
 };
 
+// Held from frame f for count frames: a held keypad edit that many frames long.
+Lines Held(const std::string& key, unsigned count)
+{
+    return {At(f, "hold " + key), At(f + count, "release " + key)};
+}
+
+// mirrabel's rows: the room program's and the keypad subject's names and radio buttons, light
+// motion, then the subject's own rows from row 6 on.
+const int roomRow = 1, subjectRow = 3, secondSubjectRow = 4, lightMotionRow = 5;
+int SubjectRow(int row)
+{
+    return RowY(6 + row);
+}
+const Lines pointLight = {At(2, "key 7")};
+const int dragFrom = sliderMiddle;
+
+const std::vector<PanelCase> mirrabelCases = {
+    {"mirrabel", "open and closed, nothing else", {}, {}, {}},
+    {"mirrabel", "plain room radio button", Click(RadioX({}), RowY(roomRow), f), {At(f, "key 1")}, {}},
+    {"mirrabel", "normal map room radio button", Click(RadioX({"plain"}), RowY(roomRow), f),
+     {At(f, "key 2")}, {}},
+    {"mirrabel", "point light subject radio button",
+     Join(Click(RadioX({"occlusion", "directional"}), RowY(subjectRow), f),
+          Click(raiseButtonX, SubjectRow(3), f + 4)),
+     {At(f, "key 7"), At(f + 4, "key kp7")}, {}},
+    {"mirrabel", "focus subject radio button",
+     Join(Click(RadioX({"spot axis"}), RowY(secondSubjectRow), f),
+          Click(checkBoxX, SubjectRow(2), f + 4)),
+     {At(f, "key 0"), At(f + 4, "key [.]")}, {}},
+    {"mirrabel", "light motion check box", Click(checkBoxX, RowY(lightMotionRow), f),
+     {At(f, "key l")}, {}},
+    // One pixel of a drag is one 10 ms frame of its held key.
+    {"mirrabel", "light direction x dragged 12 pixels up", Drag(dragFrom, dragFrom + 12, SubjectRow(0), f),
+     Held("kp6", 12), {}},
+    {"mirrabel", "light direction z dragged 7 pixels down", Drag(dragFrom, dragFrom - 7, SubjectRow(2), f),
+     Held("kp8", 7), {}},
+    {"mirrabel", "light direction y +", Click(raiseButtonX, SubjectRow(1), f), Held("kp9", 1), {}},
+    {"mirrabel", "directional light check box", Click(checkBoxX, SubjectRow(3), f),
+     {At(f, "key enter")}, {}},
+    {"mirrabel", "reset direction button", Click(buttonX, SubjectRow(4), f + 4), {At(f + 4, "key kp0")},
+     {At(2, "hold kp4"), At(3, "hold kp3"), At(4, "release kp4"), At(4, "release kp3")}},
+    {"mirrabel", "point light radius +", Click(raiseButtonX, SubjectRow(3), f), {At(f, "key kp7")},
+     pointLight},
+    {"mirrabel", "point light radius dragged past its least", Drag(dragFrom, pastLeftEnd, SubjectRow(3), f),
+     Lines(2, At(f, "key kp1")), pointLight},
+    {"mirrabel", "point light place y dragged 9 pixels down", Drag(dragFrom, dragFrom - 9, SubjectRow(1), f),
+     Held("kp3", 9), pointLight},
+    {"mirrabel", "blended volumes check box", Click(checkBoxX, SubjectRow(5), f), {At(f, "key [.]")},
+     pointLight},
+    {"mirrabel", "volumes' depth test check box", Click(checkBoxX, SubjectRow(6), f),
+     {At(f, "key [*]")}, pointLight},
+    {"mirrabel", "spot light check box", Click(checkBoxX, SubjectRow(4), f), {At(f, "key enter")},
+     {At(2, "key 8")}},
+    {"mirrabel", "spot cone angle - twice",
+     Join(Click(lowerButtonX, SubjectRow(3), f), Click(lowerButtonX, SubjectRow(3), f + 4)),
+     {At(f, "key kp1"), At(f + 4, "key kp1")}, {At(2, "key 9")}},
+    {"mirrabel", "occlusion strength -", Click(lowerButtonX, SubjectRow(0), f), {At(f, "key kp1")},
+     {At(2, "key 5")}},
+    {"mirrabel", "ambient light check box", Click(checkBoxX, SubjectRow(3), f), {At(f, "key [*]")},
+     {At(2, "key 5")}},
+    {"mirrabel", "focal distance dragged 8 pixels down", Drag(dragFrom, dragFrom - 8, SubjectRow(0), f),
+     Held("kp5", 8), {At(2, "key 0")}},
+    {"mirrabel", "parallax scale dragged 5 pixels up", Drag(dragFrom, dragFrom + 5, SubjectRow(0), f),
+     Held("kp8", 5), {At(2, "key 3")}},
+    // The mouse is the panel's while it is open and the camera's again once it is closed.
+    {"mirrabel", "pointer moved over the picture turns nothing", {At(f, "motion 900 600")}, {}, {}},
+    {"mirrabel", "mouse look back after closing", {}, {}, {At(closeFrame + 1, "motion 700 450")}},
+    // Keys typed into the panel's text field go to it alone: q quits nothing, a held w moves
+    // nothing, Escape leaves the field.
+    {"mirrabel", "keys typed into a drag box's text field",
+     Join(DoubleClick(dragFrom, SubjectRow(0), f + 4),
+          {At(f + 6, "key q"), At(f + 7, "hold w"), At(f + 12, "release w"), At(f + 13, "key escape")}),
+     {}, {}},
+    {"mirrabel", "held movement keys keep working", {}, {},
+     {At(2, "hold w"), At(8, "hold a"), At(12, "release w"), At(20, "release a")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mirrabel, PanelControls, testing::ValuesIn(mirrabelCases));
 INSTANTIATE_TEST_SUITE_P(Nuvaro, PanelControls, testing::ValuesIn(nuvaroCases));
 INSTANTIATE_TEST_SUITE_P(HdrPrograms, PanelControls, testing::ValuesIn(hdrCases));
 INSTANTIATE_TEST_SUITE_P(ScenePrograms, PanelControls, testing::ValuesIn(sceneCases));
