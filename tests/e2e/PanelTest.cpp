@@ -83,9 +83,14 @@ std::ostream& operator<<(std::ostream& out, const PanelCase& c)
     return out << c.program << ": " << c.control;
 }
 
-Image RunCase(const PanelCase& c, bool throughPanel)
+enum class Input { Keys, ScriptedPointer, RealPointer };
+
+Image RunCase(const PanelCase& c, Input input)
 {
+    const bool throughPanel = input != Input::Keys;
     ProgramRun run(c.program);
+    if (input == Input::RealPointer)
+        run.OnAnXServerOfItsOwn().TimeLimit(120).Script("events real");
     for (const std::string& line : c.before)
         run.Script(line);
     if (throughPanel) {
@@ -105,8 +110,8 @@ class PanelControls : public testing::TestWithParam<PanelCase> {};
 TEST_P(PanelControls, ReachTheFrameOfTheirKeys)
 {
     const PanelCase& c = GetParam();
-    const Image byPanel = RunCase(c, true);
-    const Image byKeys = RunCase(c, false);
+    const Image byPanel = RunCase(c, Input::ScriptedPointer);
+    const Image byKeys = RunCase(c, Input::Keys);
     const Comparison comparison = CompareImages(byPanel, byKeys, {0, 0.0});
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
@@ -290,6 +295,49 @@ const std::vector<PanelCase> mirrabelCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, PanelControls, testing::ValuesIn(mirrabelCases));
+
+// The same through the X server, as a person's mouse: the real pointer moved and its button
+// pressed in the window under a window manager, one control of each program. An X event
+// reaches the drain of the frame after the swap it follows: each is sent a frame before its
+// scripted twin above.
+Lines RealClick(int x, int y, unsigned f)
+{
+    return {At(f - 3, "pointer " + Place(x, y)), At(f - 2, "pointer_button 1"),
+            At(f - 1, "pointer_buttonup 1")};
+}
+
+Lines RealDrag(int fromX, int toX, int y, unsigned f)
+{
+    return {At(f - 3, "pointer " + Place(fromX, y)), At(f - 2, "pointer_button 1"),
+            At(f - 1, "pointer " + Place(toX, y)), At(f, "pointer_buttonup 1")};
+}
+
+class PanelByTheXServer : public testing::TestWithParam<PanelCase> {};
+
+TEST_P(PanelByTheXServer, ReachesTheFrameOfItsKeys)
+{
+    const PanelCase& c = GetParam();
+    const Image byPanel = RunCase(c, Input::RealPointer);
+    const Image byKeys = RunCase(c, Input::Keys);
+    const Comparison comparison = CompareImages(byPanel, byKeys, {0, 0.0});
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPrograms, PanelByTheXServer,
+    testing::Values(
+        PanelCase{"mirrabel", "light direction x dragged 12 pixels up",
+                  RealDrag(dragFrom, dragFrom + 12, SubjectRow(0), f), Held("kp6", 12), {}},
+        PanelCase{"nuvaro", "outline check box", RealClick(checkBoxX, RowY(0), f),
+                  {At(f, "key e")}, {}},
+        PanelCase{"orsinek", "bloom factor dragged past the slider's right end",
+                  RealDrag(sliderMiddle, pastRightEnd, RowY(3), f), Lines(12, At(f, "key kp6")), {}},
+        PanelCase{"parvissa", "threshold -", RealClick(lowerButtonX, RowY(3), f),
+                  {At(f, "key kp4")}, {}},
+        PanelCase{"kestalin", "third head's radio button", RealClick(RadioX({"1", "2"}), RowY(4), f),
+                  {At(f, "key 3")}, {}},
+        PanelCase{"becquin", "water level +", RealClick(raiseButtonX, RowY(4), f),
+                  {At(f, "key kp8")}, {}}));
 INSTANTIATE_TEST_SUITE_P(Nuvaro, PanelControls, testing::ValuesIn(nuvaroCases));
 INSTANTIATE_TEST_SUITE_P(HdrPrograms, PanelControls, testing::ValuesIn(hdrCases));
 INSTANTIATE_TEST_SUITE_P(ScenePrograms, PanelControls, testing::ValuesIn(sceneCases));
