@@ -105,15 +105,19 @@ Image RunCase(const PanelCase& c, Input input)
     return run.RunToFrame(compareFrame);
 }
 
+void ExpectTheFrameOfItsKeys(const PanelCase& c, Input pointer)
+{
+    const Image byPanel = RunCase(c, pointer);
+    const Image byKeys = RunCase(c, Input::Keys);
+    const Comparison comparison = CompareImages(byPanel, byKeys, {0, 0.0});
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
 class PanelControls : public testing::TestWithParam<PanelCase> {};
 
 TEST_P(PanelControls, ReachTheFrameOfTheirKeys)
 {
-    const PanelCase& c = GetParam();
-    const Image byPanel = RunCase(c, Input::ScriptedPointer);
-    const Image byKeys = RunCase(c, Input::Keys);
-    const Comparison comparison = CompareImages(byPanel, byKeys, {0, 0.0});
-    EXPECT_TRUE(comparison.matches) << comparison.message;
+    ExpectTheFrameOfItsKeys(GetParam(), Input::ScriptedPointer);
 }
 
 const unsigned f = firstGesture;
@@ -316,11 +320,7 @@ class PanelByTheXServer : public testing::TestWithParam<PanelCase> {};
 
 TEST_P(PanelByTheXServer, ReachesTheFrameOfItsKeys)
 {
-    const PanelCase& c = GetParam();
-    const Image byPanel = RunCase(c, Input::RealPointer);
-    const Image byKeys = RunCase(c, Input::Keys);
-    const Comparison comparison = CompareImages(byPanel, byKeys, {0, 0.0});
-    EXPECT_TRUE(comparison.matches) << comparison.message;
+    ExpectTheFrameOfItsKeys(GetParam(), Input::RealPointer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -153,24 +153,21 @@ TEST_F(SettingsPanelTest, ClosedItDrawsNothingAndTakesNoEvent)
                                                                gl_context::windowHeight);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    EXPECT_FALSE(panel.HandleEvent(motion));
-    for (int frame = 0; frame < 2; ++frame) {
-        panel.Update();
-        panel.Draw();
-    }
-    EXPECT_EQ(gl_context::ReadPixels(0, 0, gl_context::windowWidth, gl_context::windowHeight),
-              window);
+    auto expectClosed = [&] {
+        EXPECT_FALSE(panel.IsOpen());
+        EXPECT_FALSE(panel.HandleEvent(motion));
+        for (int frame = 0; frame < 2; ++frame) {
+            panel.Update();
+            panel.Draw();
+        }
+        EXPECT_EQ(gl_context::ReadPixels(0, 0, gl_context::windowWidth, gl_context::windowHeight),
+                  window);
+    };
+    expectClosed();
     // Opened and closed again, it is as closed.
     panel.HandleEvent(KeyPress(SDLK_F2));
     panel.HandleEvent(KeyPress(SDLK_F2));
-    EXPECT_FALSE(panel.IsOpen());
-    EXPECT_FALSE(panel.HandleEvent(motion));
-    for (int frame = 0; frame < 2; ++frame) {
-        panel.Update();
-        panel.Draw();
-    }
-    EXPECT_EQ(gl_context::ReadPixels(0, 0, gl_context::windowWidth, gl_context::windowHeight),
-              window);
+    expectClosed();
 }
 
 }  // namespace
