@@ -21,7 +21,8 @@ public:
     bool IsOpen() const { return open; }
 
     // F2 opens or closes it. Open, it takes the pointer's events; keys go on to the program as
-    // well, so that the program's keys keep working beside the panel. Returns true for the events it took.
+    // well, so that the program's keys keep working beside the panel. Returns true for the
+    // events it took.
     bool HandleEvent(const SDL_Event& event);
 
     // While one of its text fields (a slider's value typed after a ctrl-click) has the keyboard,
