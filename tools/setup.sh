@@ -11,6 +11,8 @@ packages=(
   g++ cmake make pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libglew-dev libglu1-mesa-dev libgl-dev
   libopenexr-dev libpng-dev
+  # Dear ImGui and its OpenGL 2 back end, for the settings panel
+  libimgui-dev
   # the SDL 1.2 interface over SDL 2, which current distributions ship in place of the classic
   # library: on Debian 12 in a folder of its own (sdl12-compat/), so it replaces nothing; on
   # Debian 13 libsdl1.2debian is that layer, and this an empty package left for upgrades

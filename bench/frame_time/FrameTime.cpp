@@ -13,6 +13,9 @@
 //       the Markdown tables of frame time, frame rate, units and start-up; with --against, each
 //       program of that other build (run from its own source tree) is measured right after this
 //       build's, against the same unit, and a before/after table compares the two
+//   frame_time --panel [--frames N] [--warmup N] [--repeats N] [PROGRAM...]
+//       the same comparison between this build's programs with the settings panel closed
+//       (before) and opened by F2 in frame 0 (after): the open panel's cost as a ratio
 //   frame_time --profile PROGRAM [--frames N] [--warmup N] [--against BUILD_DIR]
 //       the share of the frame that each pass takes, from a profiling run kept apart from the
 //       timed ones: the driver waits for the GPU with glFinish wherever the drawn-to
@@ -100,6 +103,7 @@ int RunUnitPass()
 struct Build {
     std::string binaryDir;
     std::string sourceRoot;
+    bool panelOpen = false;  // the settings panel opened in the first frame
 };
 
 // The build this benchmark belongs to.
@@ -145,6 +149,8 @@ Run Measure(const std::string& program, int frames, int warmup, bool profile,
         std::ofstream file(script, std::ios::trunc);
         file << "step 16\nlimit " << frames << "\nreport " << report.string() << "\n";
         file << (profile ? "profile " + passes.string() : "timing " + timing.string()) << "\n";
+        if (build.panelOpen)
+            file << "at 0 key f2\n";
     }
     fs::remove(timing);
     fs::remove(passes);
@@ -235,8 +241,12 @@ void PrintComparison(const std::vector<std::string>& programs,
                      std::map<std::string, std::vector<double>>& otherUnits,
                      const Build& other)
 {
-    std::printf("\nBefore (%s) and after (this build), measured in turn in each repeat:\n\n",
-                other.binaryDir.c_str());
+    if (other.binaryDir == thisBuild.binaryDir)
+        std::printf("\nBefore: the settings panel closed; after: open. Measured in turn in each "
+                    "repeat:\n\n");
+    else
+        std::printf("\nBefore (%s) and after (this build), measured in turn in each repeat:\n\n",
+                    other.binaryDir.c_str());
     std::printf("| program | fps before | fps after | units before | units after | after / before "
                 "| start-up ms before | start-up ms after |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
@@ -268,7 +278,7 @@ void PrintComparison(const std::vector<std::string>& programs,
 }
 
 int PrintTables(const std::vector<std::string>& programs, int frames, int warmup, int repeats,
-                const fs::path& folder, const Build* other)
+                const fs::path& folder, const Build& build, const Build* other)
 {
     std::map<std::string, std::vector<Run>> runs, otherRuns;
     std::map<std::string, std::vector<double>> units, otherUnits;
@@ -283,7 +293,7 @@ int PrintTables(const std::vector<std::string>& programs, int frames, int warmup
             Run otherRun, run;
             if (other && repeat % 2 == 1)
                 otherRun = Measure(program, frames, warmup, false, folder, *other, ".other");
-            run = Measure(program, frames, warmup, false, folder);
+            run = Measure(program, frames, warmup, false, folder, build);
             if (other && repeat % 2 == 0)
                 otherRun = Measure(program, frames, warmup, false, folder, *other, ".other");
             if (Failed(unit) || Failed(run) || (other && Failed(otherRun))) {
@@ -424,6 +434,7 @@ int main(int argc, char** argv)
     int repeats = 3;
     std::string profile;
     std::string against;
+    bool panel = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -437,6 +448,8 @@ int main(int argc, char** argv)
             profile = argv[++i];
         else if (argument == "--against" && i + 1 < argc)
             against = argv[++i];
+        else if (argument == "--panel")
+            panel = true;
         else
             programs.push_back(argument);
     }
@@ -466,6 +479,11 @@ int main(int argc, char** argv)
         }
         return PrintProfile(profile, frames, warmup, folder, thisBuild, "");
     }
-    return PrintTables(programs, frames, warmup, repeats, folder,
+    if (panel) {
+        Build open = thisBuild;
+        open.panelOpen = true;
+        return PrintTables(programs, frames, warmup, repeats, folder, open, &thisBuild);
+    }
+    return PrintTables(programs, frames, warmup, repeats, folder, thisBuild,
                        against.empty() ? nullptr : &other);
 }

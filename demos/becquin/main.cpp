@@ -6,11 +6,14 @@
 #include "Light.h"
 #include "MeshLoader.h"
 #include "ShaderProgram.h"
+#include "SettingsPanel.h"
 #include "Skeleton.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,33 +40,47 @@ void StepDown(float& value)
         value -= parameterStep;
 }
 
-void HandleKey(SDLKey key, WaterState& state)
+// Every key of the program, and the panel's controls.
+skeleton::SettingTable MakeSettingTable(WaterState& state)
 {
-    switch (key) {
-    case SDLK_1: state.mode = 1; break;
-    case SDLK_2: state.mode = 2; break;
-    case SDLK_3: state.mode = 3; break;
-    case SDLK_4: state.mode = 4; break;
-    case SDLK_r: state.swinging = !state.swinging; break;
-    case SDLK_SPACE: state.lightMoving = !state.lightMoving; break;
-    case SDLK_KP7: state.waterOffset += parameterStep; break;
-    case SDLK_KP8: state.waterOffset -= parameterStep; break;
-    case SDLK_KP9: state.waterOffset = 0.0f; break;
-    case SDLK_KP4: state.waveLen += parameterStep; break;
-    case SDLK_KP5: StepDown(state.waveLen); break;
-    case SDLK_KP6: state.waveLen = defaultWaveLen; break;
-    case SDLK_KP1: state.waveHeight += parameterStep; break;
-    case SDLK_KP2: StepDown(state.waveHeight); break;
-    case SDLK_KP3: state.waveHeight = defaultWaveHeight; break;
-    case SDLK_KP0:
-        state.lightPhase = 0.0f;
-        state.swingPhase = 0.0f;
-        state.waterOffset = 0.0f;
-        state.waveLen = defaultWaveLen;
-        state.waveHeight = defaultWaveHeight;
-        break;
-    default: break;
-    }
+    const float unbounded = skeleton::SettingTable::unbounded;
+    skeleton::SettingTable table;
+    std::vector<skeleton::SettingTable::Option> views;
+    const char* viewNames[] = {"refraction", "reflection", "room", "water scene"};
+    for (int mode = 1; mode <= 4; ++mode)
+        views.push_back({viewNames[mode - 1], static_cast<SDLKey>(SDLK_0 + mode),
+                         [&state, mode] { state.mode = mode; }});
+    table.AddChoice("View", [&state] { return state.mode - 1; }, views);
+    table.AddSwitch("Camera swing", state.swinging, SDLK_r);
+    table.AddSwitch("Light motion", state.lightMoving, SDLK_SPACE);
+    // Shown as the water's height: the offset measures how far it went down.
+    table.AddNumber(
+        "Water level", [&state] { return 0.0f - state.waterOffset; }, -unbounded, unbounded,
+        parameterStep, [&state](bool) { state.waterOffset += parameterStep; }, SDLK_KP7,
+        [&state](bool) { state.waterOffset -= parameterStep; }, SDLK_KP8);
+    table.AddButton("Default level", [&state] { state.waterOffset = 0.0f; }, {SDLK_KP9});
+    table.AddNumber(
+        "Wave length", [&state] { return state.waveLen; }, 0.0f, unbounded, parameterStep,
+        [&state](bool) { StepDown(state.waveLen); }, SDLK_KP5,
+        [&state](bool) { state.waveLen += parameterStep; }, SDLK_KP4);
+    table.AddButton("Default length", [&state] { state.waveLen = defaultWaveLen; }, {SDLK_KP6});
+    table.AddNumber(
+        "Wave height", [&state] { return state.waveHeight; }, 0.0f, unbounded, parameterStep,
+        [&state](bool) { StepDown(state.waveHeight); }, SDLK_KP2,
+        [&state](bool) { state.waveHeight += parameterStep; }, SDLK_KP1);
+    table.AddButton(
+        "Default height", [&state] { state.waveHeight = defaultWaveHeight; }, {SDLK_KP3});
+    table.AddButton(
+        "Reset water and motion",
+        [&state] {
+            state.lightPhase = 0.0f;
+            state.swingPhase = 0.0f;
+            state.waterOffset = 0.0f;
+            state.waveLen = defaultWaveLen;
+            state.waveHeight = defaultWaveHeight;
+        },
+        {SDLK_KP0});
+    return table;
 }
 
 // Swings between 0 and 90 degrees about x.
@@ -202,6 +219,7 @@ int RunBecquin()
     const int height = 800;
     bool quit = false;
     WaterState state;
+    const skeleton::SettingTable table = MakeSettingTable(state);
 
     FpsCounter fps(5, 0);
     Light sceneLight(0);
@@ -241,6 +259,7 @@ int RunBecquin()
     loader.Load("data/models/uv_room.ply", &roomMesh);
     VertexBuffer waterQuad;
     skeleton::BuildFullScreenQuad(waterQuad, true);
+    skeleton::SettingsPanel panel("Becquin", table);
 
     skeleton::SetPerspective(45.0, width, height, 0.1, 100.0);
 
@@ -250,11 +269,12 @@ int RunBecquin()
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, state); });
+        skeleton::DrainEvents(quit, screen, panel, table);
         fps.Update();
         Animate(state, fps.GetFrameInterval());
         PlaceLight(sceneLight, state);
         RenderFrame(room, water, state, static_cast<float>(fps.GetNow()));
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     return 0;

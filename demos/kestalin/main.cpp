@@ -4,11 +4,14 @@
 #include "Light.h"
 #include "MeshLoader.h"
 #include "ShaderProgram.h"
+#include "SettingsPanel.h"
 #include "Skeleton.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <initializer_list>
 #include <memory>
 
@@ -29,31 +32,53 @@ struct FocusState {
     float focalRange = defaultFocalRange;
 };
 
-void HandleKey(SDLKey key, FocusState& state)
+// Every key of the program, and the panel's controls.
+skeleton::SettingTable MakeSettingTable(FocusState& state)
 {
-    switch (key) {
-    case SDLK_SPACE: state.spin = !state.spin; break;
-    case SDLK_l: state.lightRotate = !state.lightRotate; break;
-    case SDLK_r: state.rotate = !state.rotate; break;
+    const float unbounded = skeleton::SettingTable::unbounded;
+    skeleton::SettingTable table;
+    table.AddSwitch("Heads spinning", state.spin, SDLK_SPACE);
+    table.AddSwitch("Light motion", state.lightRotate, SDLK_l);
+    table.AddSwitch("Scene swing", state.rotate, SDLK_r);
     // One focal distance per head, nearest first.
-    case SDLK_1: state.focalDistance = 9.0f; break;
-    case SDLK_2: state.focalDistance = 12.5f; break;
-    case SDLK_3: state.focalDistance = 17.5f; break;
-    case SDLK_4: state.focalDistance = 21.0f; break;
-    case SDLK_5: state.focalDistance = 25.0f; break;
-    case SDLK_KP7: state.focalDistance -= focalStep; break;
-    case SDLK_KP8: state.focalDistance = defaultFocalDistance; break;
-    case SDLK_KP9: state.focalDistance += focalStep; break;
-    case SDLK_KP4: state.focalRange -= focalStep; break;
-    case SDLK_KP5: state.focalRange = defaultFocalRange; break;
-    case SDLK_KP6: state.focalRange += focalStep; break;
-    case SDLK_KP0:
-        state.focalDistance = defaultFocalDistance;
-        state.focalRange = defaultFocalRange;
-        state.spinAngle = 0.0f;
-        break;
-    default: break;
+    const float headDistances[] = {9.0f, 12.5f, 17.5f, 21.0f, 25.0f};
+    std::vector<skeleton::SettingTable::Option> heads;
+    for (int i = 0; i < 5; ++i) {
+        const float distance = headDistances[i];
+        heads.push_back({std::to_string(i + 1), static_cast<SDLKey>(SDLK_1 + i),
+                         [&state, distance] { state.focalDistance = distance; }});
     }
+    table.AddChoice(
+        "Focus on head",
+        [&state, headDistances] {
+            for (int i = 0; i < 5; ++i) {
+                if (state.focalDistance == headDistances[i])
+                    return i;
+            }
+            return -1;
+        },
+        heads);
+    table.AddNumber(
+        "Focal distance", [&state] { return state.focalDistance; }, -unbounded, unbounded,
+        focalStep, [&state](bool) { state.focalDistance -= focalStep; }, SDLK_KP7,
+        [&state](bool) { state.focalDistance += focalStep; }, SDLK_KP9);
+    table.AddButton(
+        "Default distance", [&state] { state.focalDistance = defaultFocalDistance; }, {SDLK_KP8});
+    table.AddNumber(
+        "In-focus range", [&state] { return state.focalRange; }, -unbounded, unbounded,
+        focalStep, [&state](bool) { state.focalRange -= focalStep; }, SDLK_KP4,
+        [&state](bool) { state.focalRange += focalStep; }, SDLK_KP6);
+    table.AddButton(
+        "Default range", [&state] { state.focalRange = defaultFocalRange; }, {SDLK_KP5});
+    table.AddButton(
+        "Reset focus and spin",
+        [&state] {
+            state.focalDistance = defaultFocalDistance;
+            state.focalRange = defaultFocalRange;
+            state.spinAngle = 0.0f;
+        },
+        {SDLK_KP0});
+    return table;
 }
 
 void Animate(FocusState& state, float dt)
@@ -96,6 +121,7 @@ int RunKestalin()
     const int height = 800;
     bool quit = false;
     FocusState state;
+    const skeleton::SettingTable table = MakeSettingTable(state);
 
     FpsCounter fps(5, 0);
     Light light(0);
@@ -144,12 +170,13 @@ int RunKestalin()
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
+    skeleton::SettingsPanel panel("Kestalin", table);
     skeleton::SetPerspective(45.0, width, height, 0.1, 100.0);
 
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, state); });
+        skeleton::DrainEvents(quit, screen, panel, table);
         fps.Update();
         Animate(state, static_cast<float>(fps.GetFrameInterval()));
 
@@ -214,6 +241,7 @@ int RunKestalin()
         quad.DrawElements(0);
 
         skeleton::EndFullScreenPasses();
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     targets.reset();

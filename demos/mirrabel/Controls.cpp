@@ -4,7 +4,11 @@
 #include "Resources.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,45 +93,6 @@ void ResetMode(Settings& settings, Programs& programs)
     }
 }
 
-bool InLightVolumeModes(int mode)
-{
-    return mode >= 3 && mode <= 5;
-}
-
-void Increase(Settings& settings, Programs& programs)
-{
-    switch (settings.editMode) {
-    case 1: settings.ssaoIntensity += 0.1f; break;
-    case 3:
-    case 4: *settings.editRadius += 0.5f; break;
-    case 5:
-        settings.spotAngle += 0.1f;
-        SendSpotCutoff(settings, programs);
-        break;
-    default: break;
-    }
-}
-
-void Decrease(Settings& settings, Programs& programs)
-{
-    switch (settings.editMode) {
-    case 1:
-        if (settings.ssaoIntensity > 0.1f)
-            settings.ssaoIntensity -= 0.1f;
-        break;
-    case 3:
-    case 4:
-        if (*settings.editRadius > 0.5f)
-            *settings.editRadius -= 0.5f;
-        break;
-    case 5:
-        settings.spotAngle -= 0.1f;
-        SendSpotCutoff(settings, programs);
-        break;
-    default: break;
-    }
-}
-
 // First of each pair wins: +1 for the first key, -1 for the second, 0 for neither.
 float HeldDirection(const Uint8* keys, SDLKey first, SDLKey second)
 {
@@ -138,58 +103,28 @@ float HeldDirection(const Uint8* keys, SDLKey first, SDLKey second)
 
 }  // namespace
 
-void HandleKey(SDLKey key, Settings& settings, Programs& programs)
+void MoveParallax(Settings& settings, float scale, float bias)
 {
-    const int mode = settings.editMode;
-    switch (key) {
-    case SDLK_1: settings.geometryProgram = &programs.gbufferProgram; break;
-    case SDLK_2: settings.geometryProgram = &programs.gbufferNormalProgram; break;
-    case SDLK_3:
-        settings.editMode = 0;
-        settings.geometryProgram = &programs.gbufferParallaxProgram;
-        break;
-    case SDLK_4:
-        settings.editMode = 0;
-        settings.geometryProgram = &programs.gbufferIParallaxProgram;
-        break;
-    case SDLK_5: SelectMode(1, settings); break;
-    case SDLK_6: SelectMode(2, settings); break;
-    case SDLK_7: SelectMode(3, settings); break;
-    case SDLK_8: SelectMode(4, settings); break;
-    case SDLK_9: SelectMode(5, settings); break;
-    case SDLK_0: SelectMode(6, settings); break;
-    case SDLK_l: settings.animateLights = !settings.animateLights; break;
-    case SDLK_KP0: ResetMode(settings, programs); break;
-    case SDLK_KP_PERIOD:
-        if (mode == 1)
-            settings.ssaoBlur = !settings.ssaoBlur;
-        else if (InLightVolumeModes(mode))
-            settings.lightBlending = !settings.lightBlending;
-        else if (mode == 6)
-            ToggleRenderBlur(settings, programs);
-        break;
-    case SDLK_KP_MULTIPLY:
-        if (mode == 1)
-            settings.ambientEnabled = !settings.ambientEnabled;
-        else if (InLightVolumeModes(mode))
-            settings.volumeDepthTest = !settings.volumeDepthTest;
-        break;
-    case SDLK_KP_ENTER:
-        if (mode == 1 && !settings.renderBlur)
-            settings.ssaoEnabled = !settings.ssaoEnabled;
-        else if (mode == 2)
-            settings.directionalEnabled = !settings.directionalEnabled;
-        else if (mode == 3)
-            settings.pointEnabled = !settings.pointEnabled;
-        else if (mode == 4 || mode == 5)
-            settings.spotEnabled = !settings.spotEnabled;
-        else if (mode == 6)
-            settings.useLightBuffer = !settings.useLightBuffer;
-        break;
-    case SDLK_KP7: Increase(settings, programs); break;
-    case SDLK_KP1: Decrease(settings, programs); break;
-    default: break;
-    }
+    if (scale > 0.0f || (scale < 0.0f && settings.parallaxScale > 0.001f))
+        settings.parallaxScale += scale;
+    settings.parallaxBias += bias;
+}
+
+void MoveSubject(Settings& settings, float x, float y, float z)
+{
+    float* vector = settings.editVector;
+    const float edited[3] = {vector[0] + x, vector[1] + y, vector[2] + z};
+    // A spot axis stepped onto zero could never be normalised again.
+    if (settings.editMode == 5 && !UsableSpotAxis(edited))
+        return;
+    for (int i = 0; i < 3; ++i)
+        vector[i] = edited[i];
+}
+
+void MoveFocus(Settings& settings, float distance, float range)
+{
+    settings.focalDistance += distance;
+    settings.focalRange += range;
 }
 
 void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
@@ -198,30 +133,195 @@ void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
     const float z = HeldDirection(keys, SDLK_KP8, SDLK_KP5);  // keypad 8 moves away, along -z
     const float y = HeldDirection(keys, SDLK_KP9, SDLK_KP3);
     switch (settings.editMode) {
-    case 0:
-        if (z > 0.0f || (z < 0.0f && settings.parallaxScale > 0.001f))
-            settings.parallaxScale += z * step * 0.001f;
-        settings.parallaxBias += y * step * 0.001f;
-        break;
+    case 0: MoveParallax(settings, z * step * 0.001f, y * step * 0.001f); break;
     case 2:
     case 3:
     case 4:
-    case 5: {
-        float* vector = settings.editVector;
-        const float edited[3] = {vector[0] + x * step, vector[1] + y * step, vector[2] - z * step};
-        // A spot axis stepped onto zero could never be normalised again.
-        if (settings.editMode == 5 && !UsableSpotAxis(edited))
-            break;
-        for (int i = 0; i < 3; ++i)
-            vector[i] = edited[i];
-        break;
-    }
-    case 6:
-        settings.focalDistance += z * step;
-        settings.focalRange += y * step;
-        break;
+    case 5: MoveSubject(settings, x * step, y * step, -z * step); break;
+    case 6: MoveFocus(settings, z * step, y * step); break;
     default: break;
     }
+}
+
+skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, float perPixel)
+{
+    using Option = skeleton::SettingTable::Option;
+    const float unbounded = skeleton::SettingTable::unbounded;
+    skeleton::SettingTable table;
+    Settings& s = settings;
+
+    struct RoomProgram {
+        const char* name;
+        SDLKey key;
+        ShaderProgram* program;
+        bool parallax;  // makes the parallax the keypad's subject
+    };
+    const RoomProgram roomPrograms[] = {
+        {"plain", SDLK_1, &programs.gbufferProgram, false},
+        {"normal map", SDLK_2, &programs.gbufferNormalProgram, false},
+        {"parallax", SDLK_3, &programs.gbufferParallaxProgram, true},
+        {"iterated", SDLK_4, &programs.gbufferIParallaxProgram, true},
+    };
+    std::vector<Option> rooms;
+    std::vector<ShaderProgram*> roomProgramOrder;
+    for (const RoomProgram& room : roomPrograms) {
+        rooms.push_back({room.name, room.key, [&s, room] {
+                             if (room.parallax)
+                                 s.editMode = 0;
+                             s.geometryProgram = room.program;
+                         }});
+        roomProgramOrder.push_back(room.program);
+    }
+    table.AddChoice(
+        "Room program",
+        [&s, roomProgramOrder] {
+            for (size_t i = 0; i < roomProgramOrder.size(); ++i) {
+                if (s.geometryProgram == roomProgramOrder[i])
+                    return static_cast<int>(i);
+            }
+            return -1;
+        },
+        rooms);
+
+    const char* subjects[] = {"occlusion", "directional", "point", "spot", "spot axis", "focus"};
+    const SDLKey subjectKeys[] = {SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, SDLK_0};
+    std::vector<Option> subjectOptions;
+    for (int mode = 1; mode <= 6; ++mode) {
+        subjectOptions.push_back(
+            {subjects[mode - 1], subjectKeys[mode - 1], [&s, mode] { SelectMode(mode, s); }});
+    }
+    // None of them while the parallax is the subject (room program 3 or 4).
+    table.AddChoice(
+        "Keypad subject", [&s] { return s.editMode - 1; }, subjectOptions);
+    table.AddSwitch("Light motion", s.animateLights, SDLK_l);
+
+    auto subjectIs = [&s](std::initializer_list<int> modes) {
+        return [&s, modes = std::vector<int>(modes)] {
+            return std::find(modes.begin(), modes.end(), s.editMode) != modes.end();
+        };
+    };
+    auto resetButton = [&](const std::string& name) {
+        table.AddButton(
+            name, [&s, &programs] { ResetMode(s, programs); }, {SDLK_KP0});
+    };
+    const std::string across = "keypad 4 / 6 held", upAndDown = "keypad 3 / 9 held",
+                      awayAndBack = "keypad 8 / 5 held";
+
+    // The parallax: the subject after room program 3 or 4.
+    table.OnlyWhile(subjectIs({0}));
+    table.AddHeld(
+        "Parallax scale", [&s] { return s.parallaxScale; },
+        [&s](float amount) { MoveParallax(s, amount, 0.0f); }, perPixel * 0.001f, awayAndBack);
+    table.AddHeld(
+        "Parallax bias", [&s] { return s.parallaxBias; },
+        [&s](float amount) { MoveParallax(s, 0.0f, amount); }, perPixel * 0.001f, upAndDown);
+    resetButton("Reset parallax");
+
+    table.OnlyWhile(subjectIs({1}));
+    table.AddNumber(
+        "Occlusion strength", [&s] { return s.ssaoIntensity; }, 0.0f, unbounded, 0.1f,
+        [&s](bool) {
+            if (s.ssaoIntensity > 0.1f)
+                s.ssaoIntensity -= 0.1f;
+        },
+        SDLK_KP1, [&s](bool) { s.ssaoIntensity += 0.1f; }, SDLK_KP7);
+    table.AddSwitch(
+        "Occlusion", [&s] { return s.ssaoEnabled; },
+        [&s] {
+            // The blur amount's view keeps the occlusion off.
+            if (!s.renderBlur)
+                s.ssaoEnabled = !s.ssaoEnabled;
+        },
+        {SDLK_KP_ENTER});
+    table.AddSwitch("Occlusion blur", s.ssaoBlur, SDLK_KP_PERIOD);
+    table.AddSwitch("Ambient light", s.ambientEnabled, SDLK_KP_MULTIPLY);
+    resetButton("Reset strength");
+
+    // The lights: their direction or place in world space.
+    const char* axes[] = {"x", "y", "z"};
+    const std::string axisKeys[] = {across, upAndDown, awayAndBack + ", 8 towards -z"};
+    auto vectorRows = [&](const std::string& name) {
+        for (int axis = 0; axis < 3; ++axis) {
+            table.AddHeld(
+                name + " " + axes[axis], [&s, axis] { return s.editVector[axis]; },
+                [&s, axis](float amount) {
+                    MoveSubject(s, axis == 0 ? amount : 0.0f, axis == 1 ? amount : 0.0f,
+                                axis == 2 ? amount : 0.0f);
+                },
+                perPixel, axisKeys[axis]);
+        }
+    };
+    table.OnlyWhile(subjectIs({2}));
+    vectorRows("Direction");
+    table.AddSwitch("Directional light", s.directionalEnabled, SDLK_KP_ENTER);
+    resetButton("Reset direction");
+
+    auto radiusRow = [&] {
+        table.AddNumber(
+            "Radius", [&s] { return *s.editRadius; }, 0.5f, unbounded, 0.5f,
+            [&s](bool) {
+                if (*s.editRadius > 0.5f)
+                    *s.editRadius -= 0.5f;
+            },
+            SDLK_KP1, [&s](bool) { *s.editRadius += 0.5f; }, SDLK_KP7);
+    };
+    auto volumeRows = [&] {
+        table.AddSwitch("Blended volumes", s.lightBlending, SDLK_KP_PERIOD);
+        table.AddSwitch("Volumes' depth test", s.volumeDepthTest, SDLK_KP_MULTIPLY);
+    };
+    table.OnlyWhile(subjectIs({3}));
+    vectorRows("Place");
+    radiusRow();
+    table.AddSwitch("Point light", s.pointEnabled, SDLK_KP_ENTER);
+    volumeRows();
+    resetButton("Reset point light");
+
+    table.OnlyWhile(subjectIs({4}));
+    vectorRows("Place");
+    radiusRow();
+    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    volumeRows();
+    resetButton("Reset spot light");
+
+    table.OnlyWhile(subjectIs({5}));
+    vectorRows("Axis");
+    table.AddNumber(
+        "Cone half-angle / pi", [&s] { return s.spotAngle; }, -unbounded, unbounded, 0.1f,
+        [&s, &programs](bool) {
+            s.spotAngle -= 0.1f;
+            SendSpotCutoff(s, programs);
+        },
+        SDLK_KP1,
+        [&s, &programs](bool) {
+            s.spotAngle += 0.1f;
+            SendSpotCutoff(s, programs);
+        },
+        SDLK_KP7);
+    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    volumeRows();
+    resetButton("Reset spot axis");
+
+    table.OnlyWhile(subjectIs({6}));
+    table.AddHeld(
+        "Focal distance", [&s] { return s.focalDistance; },
+        [&s](float amount) { MoveFocus(s, amount, 0.0f); }, perPixel, awayAndBack);
+    table.AddHeld(
+        "In-focus range", [&s] { return s.focalRange; },
+        [&s](float amount) { MoveFocus(s, 0.0f, amount); }, perPixel, upAndDown);
+    table.AddSwitch(
+        "Blur amount as colour", [&s] { return s.renderBlur; },
+        [&s, &programs] { ToggleRenderBlur(s, programs); }, {SDLK_KP_PERIOD});
+    table.AddSwitch("Light buffer and depth of field", s.useLightBuffer, SDLK_KP_ENTER);
+    resetButton("Reset focus");
+    table.OnlyWhile({});
+
+    table.AddKeyNote("mouse", "look around");
+    table.AddKeyNote("Tab", "mouse look on / off");
+    table.AddKeyNote("W A S D / arrows", "move");
+    table.AddKeyNote("Space / left Ctrl", "up / down");
+    table.AddKeyNote("Shift held", "slow movement and edits");
+    table.AddKeyNote("Backspace", "camera back to the start");
+    return table;
 }
 
 void AnimateLights(Settings& settings, Uint32 frameMilliseconds)

@@ -59,7 +59,22 @@ void FreeLookCamera::RecentrePointer()
 {
     // Once a frame, after the event drain: where a warp queues a motion event of its own (the
     // SDL 1.2 layer over SDL 2 does), warping for each motion would feed the drain forever.
-    if (mouseLook && pointerAwayFromCentre)
+    if (mouseLook && pointerAwayFromCentre && !paused)
+        CentrePointer();
+}
+
+void FreeLookCamera::PauseMouseLook(bool pause)
+{
+    if (pause == paused)
+        return;
+    paused = pause;
+    if (paused) {
+        cursorBeforePause = SDL_ShowCursor(SDL_QUERY);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    SDL_ShowCursor(cursorBeforePause);
+    if (mouseLook)
         CentrePointer();
 }
 
@@ -70,7 +85,10 @@ bool FreeLookCamera::HandleEvent(const SDL_Event& event)
         switch (event.key.keysym.sym) {
         case SDLK_TAB:
             mouseLook = !mouseLook;
-            if (mouseLook) {
+            if (paused) {
+                // Shown while paused; what Tab asks for comes with the resume.
+                cursorBeforePause = mouseLook ? SDL_DISABLE : SDL_ENABLE;
+            } else if (mouseLook) {
                 SDL_ShowCursor(SDL_DISABLE);
                 CentrePointer();
             } else {

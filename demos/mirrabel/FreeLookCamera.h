@@ -25,6 +25,11 @@ public:
     // after each event drain.
     void RecentrePointer();
 
+    // Paused, the mouse is not the camera's (the settings panel has it): motion turns nothing,
+    // the pointer is not recentred and shows. Resuming brings the pointer back as it was, at the
+    // centre again where mouse look is on. Call after each event drain; a repeat changes nothing.
+    void PauseMouseLook(bool pause);
+
     // The distance a held key moves things in a frame of that many milliseconds.
     float Step(Uint32 frameMilliseconds) const { return moveSpeed * static_cast<float>(frameMilliseconds); }
 
@@ -59,4 +64,6 @@ private:
     float strafe = 0.0f;
     float advance = 0.0f;
     bool pointerAwayFromCentre = false;
+    bool paused = false;
+    int cursorBeforePause = SDL_ENABLE;  // SDL_ShowCursor's state to bring back
 };

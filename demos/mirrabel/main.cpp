@@ -8,6 +8,7 @@
 #include "LightPasses.h"
 #include "Resources.h"
 #include "Settings.h"
+#include "SettingsPanel.h"
 #include "Skeleton.h"
 
 static int RunMirrabel()
@@ -34,22 +35,28 @@ static int RunMirrabel()
     Targets targets(width, height);
     Meshes meshes;
     const Resources resources{programs, textures, targets, meshes, width, height};
+    // A pixel of the panel's drags moves a subject as far as its held key does in a 10 ms frame.
+    const skeleton::SettingTable table = MakeSettingTable(settings, programs, camera.Step(10));
+    skeleton::SettingsPanel panel("Mirrabel", table);
 
     float view[16];
     fps.Reset();
     fps.Start();
     while (!quit) {
         skeleton::DrainAllEvents(
-            quit, screen,
+            quit, screen, panel,
             [&](const SDL_Event& event) {
                 if (!camera.HandleEvent(event) && event.type == SDL_KEYDOWN)
-                    HandleKey(event.key.keysym.sym, settings, programs);
+                    table.PressKey(event.key.keysym.sym);
             },
             skeleton::FullScreenToggle::VideoMode);
+        camera.PauseMouseLook(panel.IsOpen());
         camera.RecentrePointer();
-        const Uint8* keys = SDL_GetKeyState(nullptr);
-        camera.PollMovement(keys, fps.GetFrameInterval());
-        PollHeldEdits(keys, camera.Step(fps.GetFrameInterval()), settings);
+        if (!panel.Typing()) {
+            const Uint8* keys = SDL_GetKeyState(nullptr);
+            camera.PollMovement(keys, fps.GetFrameInterval());
+            PollHeldEdits(keys, camera.Step(fps.GetFrameInterval()), settings);
+        }
         fps.Update();
         AnimateLights(settings, fps.GetFrameInterval());
 
@@ -62,6 +69,7 @@ static int RunMirrabel()
         DrawDirectional(settings, resources, view);
         DrawLightVolumes(settings, resources);
         Compose(settings, resources);
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     return 0;

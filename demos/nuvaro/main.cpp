@@ -4,6 +4,7 @@
 #include "Light.h"
 #include "MeshLoader.h"
 #include "ShaderProgram.h"
+#include "SettingsPanel.h"
 #include "Skeleton.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
@@ -32,29 +33,39 @@ struct Settings {
     float threshold = defaultThreshold;
 };
 
-void HandleKey(SDLKey key, Settings& settings)
+// Every key of the program, and the panel's controls.
+skeleton::SettingTable MakeSettingTable(Settings& settings)
 {
-    switch (key) {
-    case SDLK_l: settings.lightRotate = !settings.lightRotate; break;
-    case SDLK_r: settings.rotate = !settings.rotate; break;
-    case SDLK_e: settings.edges = !settings.edges; break;
-    case SDLK_t: settings.textured = !settings.textured; break;
-    case SDLK_KP7: settings.thickness -= thicknessStep; break;
-    case SDLK_KP8: settings.thickness = defaultThickness; break;
-    case SDLK_KP9: settings.thickness += thicknessStep; break;
+    const float unbounded = skeleton::SettingTable::unbounded;
+    skeleton::SettingTable table;
+    table.AddSwitch("Outline", settings.edges, SDLK_e);
+    table.AddSwitch("Texture", settings.textured, SDLK_t);
+    table.AddSwitch("Head swing", settings.rotate, SDLK_r);
+    table.AddSwitch("Light motion", settings.lightRotate, SDLK_l);
+    table.AddNumber(
+        "Outline thickness", [&settings] { return settings.thickness; }, -unbounded, unbounded,
+        thicknessStep, [&settings](bool) { settings.thickness -= thicknessStep; }, SDLK_KP7,
+        [&settings](bool) { settings.thickness += thicknessStep; }, SDLK_KP9);
+    table.AddButton(
+        "Default thickness", [&settings] { settings.thickness = defaultThickness; }, {SDLK_KP8});
     // This row runs the other way: 4 raises, 6 lowers.
-    case SDLK_KP4: settings.threshold += thresholdStep; break;
-    case SDLK_KP5: settings.threshold = defaultThreshold; break;
-    case SDLK_KP6: settings.threshold -= thresholdStep; break;
-    case SDLK_KP0:
-        settings.edges = true;
-        settings.thickness = defaultThickness;
-        settings.threshold = defaultThreshold;
-        settings.lightAngle = 0.0f;
-        settings.angle = 0.0f;
-        break;
-    default: break;
-    }
+    table.AddNumber(
+        "Outline threshold", [&settings] { return settings.threshold; }, -unbounded, unbounded,
+        thresholdStep, [&settings](bool) { settings.threshold -= thresholdStep; }, SDLK_KP6,
+        [&settings](bool) { settings.threshold += thresholdStep; }, SDLK_KP4);
+    table.AddButton(
+        "Default threshold", [&settings] { settings.threshold = defaultThreshold; }, {SDLK_KP5});
+    table.AddButton(
+        "Reset outline and motion",
+        [&settings] {
+            settings.edges = true;
+            settings.thickness = defaultThickness;
+            settings.threshold = defaultThreshold;
+            settings.lightAngle = 0.0f;
+            settings.angle = 0.0f;
+        },
+        {SDLK_KP0});
+    return table;
 }
 
 // Into the window, or with the outline on into both colour targets of sceneTarget.
@@ -108,6 +119,7 @@ static int RunNuvaro()
     const int height = 480;
     bool quit = false;
     Settings settings;
+    const skeleton::SettingTable table = MakeSettingTable(settings);
 
     FpsCounter fps(5, 0);
     Light light(0);
@@ -130,6 +142,7 @@ static int RunNuvaro()
     sceneTarget.AttachTexture(GL_RGBA8, GL_LINEAR);
     FrameBuffer::Unbind();
 
+    skeleton::SettingsPanel panel("Nuvaro", table);
     MeshLoader meshLoader;
     VertexBuffer head;
     Texture headTexture("data/textures/head_toon.png");
@@ -142,7 +155,7 @@ static int RunNuvaro()
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, settings); });
+        skeleton::DrainEvents(quit, screen, panel, table);
         fps.Update();
 
         const float frameTime = static_cast<float>(fps.GetFrameInterval());
@@ -154,6 +167,7 @@ static int RunNuvaro()
         DrawScene(settings, toonProgram, sceneTarget, light, headTexture, head);
         if (settings.edges)
             DrawOutline(settings, edgeProgram, sceneTarget, quad);
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     return 0;

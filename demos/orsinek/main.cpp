@@ -3,6 +3,7 @@
 #include "FrameBuffer.h"
 #include "HdrDemo.h"
 #include "HdrFile.h"
+#include "SettingsPanel.h"
 #include "ShaderProgram.h"
 #include "Skeleton.h"
 #include "Text.h"
@@ -24,39 +25,49 @@ struct Settings {
     float gamma = defaultGamma;
 };
 
-void HandleKey(SDLKey key, Settings& settings)
+// Every key of the program, and the panel's controls.
+skeleton::SettingTable MakeSettingTable(Settings& settings)
 {
-    if (hdr_demo::HandleSharedKey(key, settings.exposure, settings.showText))
-        return;
-    switch (key) {
-    case SDLK_KP4:
-        if (settings.factor >= 0.1f)
-            settings.factor -= step;
-        break;
-    case SDLK_KP5: settings.factor = defaultFactor; break;
-    case SDLK_KP6:
-        if (settings.factor < 1.0f)
-            settings.factor += step;
-        break;
-    case SDLK_KP1:
-        if (settings.gamma >= 0.1f)
-            settings.gamma -= step;
-        break;
-    case SDLK_KP2: settings.gamma = defaultGamma; break;
-    case SDLK_KP3: settings.gamma += step; break;
-    case SDLK_KP0:
-        settings.exposure = hdr_demo::defaultExposure;
-        settings.factor = defaultFactor;
-        settings.gamma = defaultGamma;
-        break;
-    default: break;
-    }
+    skeleton::SettingTable table;
+    hdr_demo::AddSharedSettings(table, settings.exposure, settings.showText);
+    table.AddNumber(
+        "Bloom factor", [&settings] { return settings.factor; }, 0.0f, 1.0f, step,
+        [&settings](bool) {
+            if (settings.factor >= 0.1f)
+                settings.factor -= step;
+        },
+        SDLK_KP4,
+        [&settings](bool) {
+            if (settings.factor < 1.0f)
+                settings.factor += step;
+        },
+        SDLK_KP6);
+    table.AddButton("Default factor", [&settings] { settings.factor = defaultFactor; }, {SDLK_KP5});
+    table.AddNumber(
+        "Gamma", [&settings] { return settings.gamma; }, 0.0f, skeleton::SettingTable::unbounded,
+        step,
+        [&settings](bool) {
+            if (settings.gamma >= 0.1f)
+                settings.gamma -= step;
+        },
+        SDLK_KP1, [&settings](bool) { settings.gamma += step; }, SDLK_KP3);
+    table.AddButton("Default gamma", [&settings] { settings.gamma = defaultGamma; }, {SDLK_KP2});
+    table.AddButton(
+        "Reset all",
+        [&settings] {
+            settings.exposure = hdr_demo::defaultExposure;
+            settings.factor = defaultFactor;
+            settings.gamma = defaultGamma;
+        },
+        {SDLK_KP0});
+    return table;
 }
 
 int RunOrsinek()
 {
     bool quit = false;
     Settings settings;
+    const skeleton::SettingTable table = MakeSettingTable(settings);
     hdr_demo::ReadOut readOut;
 
     FpsCounter fps(5, 100);
@@ -95,11 +106,12 @@ int RunOrsinek()
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
+    skeleton::SettingsPanel panel("Orsinek", table);
 
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, settings); });
+        skeleton::DrainEvents(quit, screen, panel, table);
         fps.Update();
         hdr_demo::ResetMatrices();
 
@@ -120,6 +132,7 @@ int RunOrsinek()
                        {"Gamma: ", settings.gamma},
                        {"FPS: ", fps.GetFps()}});
         readOut.Draw(text, simpleProgram, width, height, 120, settings.showText);
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     targets.reset();

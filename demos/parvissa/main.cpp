@@ -4,6 +4,7 @@
 #include "HdrDemo.h"
 #include "HdrFile.h"
 #include "ReductionSides.h"
+#include "SettingsPanel.h"
 #include "ShaderProgram.h"
 #include "Skeleton.h"
 #include "Text.h"
@@ -24,26 +25,35 @@ struct Settings {
     float threshold = defaultThreshold;
 };
 
-void HandleKey(SDLKey key, Settings& settings)
+// Every key of the program, and the panel's controls.
+skeleton::SettingTable MakeSettingTable(Settings& settings)
 {
-    if (hdr_demo::HandleSharedKey(key, settings.exposure, settings.showText))
-        return;
-    switch (key) {
-    case SDLK_KP4:
-        if (settings.threshold >= 0.1f)
-            settings.threshold -= thresholdStep;
-        break;
-    case SDLK_KP5: settings.threshold = defaultThreshold; break;
-    case SDLK_KP6:
-        if (settings.threshold < 2.9f)
-            settings.threshold += thresholdStep;
-        break;
-    case SDLK_KP0:
-        settings.exposure = hdr_demo::defaultExposure;
-        settings.threshold = defaultThreshold;
-        break;
-    default: break;
-    }
+    skeleton::SettingTable table;
+    hdr_demo::AddSharedSettings(table, settings.exposure, settings.showText);
+    // Up to about 3: the last step is taken from about 2.9.
+    table.AddNumber(
+        "Bright-pass threshold", [&settings] { return settings.threshold; }, 0.0f, 3.0f,
+        thresholdStep,
+        [&settings](bool) {
+            if (settings.threshold >= 0.1f)
+                settings.threshold -= thresholdStep;
+        },
+        SDLK_KP4,
+        [&settings](bool) {
+            if (settings.threshold < 2.9f)
+                settings.threshold += thresholdStep;
+        },
+        SDLK_KP6);
+    table.AddButton(
+        "Default threshold", [&settings] { settings.threshold = defaultThreshold; }, {SDLK_KP5});
+    table.AddButton(
+        "Reset all",
+        [&settings] {
+            settings.exposure = hdr_demo::defaultExposure;
+            settings.threshold = defaultThreshold;
+        },
+        {SDLK_KP0});
+    return table;
 }
 
 // The scene's log luminance at a quarter of its size, then 3 x 3 averages down to one pixel.
@@ -77,6 +87,7 @@ int RunParvissa()
 {
     bool quit = false;
     Settings settings;
+    const skeleton::SettingTable table = MakeSettingTable(settings);
     hdr_demo::ReadOut readOut;
 
     FpsCounter fps(5, 100);
@@ -138,11 +149,12 @@ int RunParvissa()
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
+    skeleton::SettingsPanel panel("Parvissa", table);
 
     fps.Reset();
     fps.Start();
     while (!quit) {
-        skeleton::DrainEvents(quit, screen, [&](SDLKey key) { HandleKey(key, settings); });
+        skeleton::DrainEvents(quit, screen, panel, table);
         fps.Update();
         hdr_demo::ResetMatrices();
 
@@ -164,6 +176,7 @@ int RunParvissa()
                        {"Threshold: ", settings.threshold},
                        {"FPS: ", fps.GetFps()}});
         readOut.Draw(text, simpleProgram, width, height, 100, settings.showText);
+        panel.Draw();
         skeleton::SwapBuffers();
     }
     levels.reset();

@@ -99,21 +99,22 @@ void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
     FinishPass();
 }
 
-bool HandleSharedKey(SDLKey key, float& exposure, bool& showText)
+void AddSharedSettings(skeleton::SettingTable& table, float& exposure, bool& showText)
 {
-    const bool fine = SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0;
-    const float step = fine ? fineExposureStep : exposureStep;
-    switch (key) {
-    case SDLK_KP7:
-        // Never below 0: a step is taken only while exposure is at least that step.
-        if (exposure >= step)
-            exposure -= step;
-        return true;
-    case SDLK_KP8: exposure = defaultExposure; return true;
-    case SDLK_KP9: exposure += step; return true;
-    case SDLK_SPACE: showText = !showText; return true;
-    default: return false;
-    }
+    table.AddSwitch("Read-out", showText, SDLK_SPACE);
+    table.AddNumber(
+        "Exposure", [&exposure] { return exposure; }, 0.0f, skeleton::SettingTable::unbounded,
+        fineExposureStep,
+        [&exposure](bool fine) {
+            // Never below 0: a step is taken only while exposure is at least that step.
+            const float step = fine ? fineExposureStep : exposureStep;
+            if (exposure >= step)
+                exposure -= step;
+        },
+        SDLK_KP7,
+        [&exposure](bool fine) { exposure += fine ? fineExposureStep : exposureStep; }, SDLK_KP9,
+        true);
+    table.AddButton("Default exposure", [&exposure] { exposure = defaultExposure; }, {SDLK_KP8});
 }
 
 void ReadOut::Build(std::initializer_list<Line> lines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingTable.h"
 #include "Skeleton.h"
 
 #include <GL/glew.h>
@@ -58,9 +59,9 @@ void FinishPass();
 void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
               ShaderProgram& program, VertexBuffer& quad);
 
-// Keypad 7 / 8 / 9 (exposure down, default, up; left shift for steps of 0.1 instead of 1) and
-// Space (the read-out on or off). Returns whether the key was one of them.
-bool HandleSharedKey(SDLKey key, float& exposure, bool& showText);
+// The read-out on or off (Space) and the exposure: keypad 7 / 8 / 9 down, default, up, left shift
+// for steps of 0.1 instead of 1.
+void AddSharedSettings(skeleton::SettingTable& table, float& exposure, bool& showText);
 
 // The read-out text, rebuilt every frame: one "label value" line per entry.
 class ReadOut {

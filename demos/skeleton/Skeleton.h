@@ -48,19 +48,29 @@ enum class FullScreenToggle {
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle = FullScreenToggle::WindowManager);
 
-// Drains the event queue to its end, also after a quit request: the shared events go to
+// Drains the event queue to its end, also after a quit request: an event that
+// takesFirst(const SDL_Event&) returns true for goes no further, the shared events go to
 // HandleCommonEvent, every other event to onEvent(const SDL_Event&).
-template <typename OnEvent>
-void DrainAllEvents(bool& quit, SDL_Surface*& screen, OnEvent onEvent,
-                    FullScreenToggle toggle = FullScreenToggle::WindowManager)
+template <typename TakesFirst, typename OnEvent>
+void DrainEventsOfferedFirst(bool& quit, SDL_Surface*& screen, TakesFirst takesFirst,
+                             OnEvent onEvent, FullScreenToggle toggle)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (!HandleCommonEvent(event, quit, screen, toggle))
+        if (!takesFirst(event) && !HandleCommonEvent(event, quit, screen, toggle))
             onEvent(event);
     }
     if (QuitSignalled())
         quit = true;
+}
+
+// As DrainEventsOfferedFirst, with every event offered to the shared ones first.
+template <typename OnEvent>
+void DrainAllEvents(bool& quit, SDL_Surface*& screen, OnEvent onEvent,
+                    FullScreenToggle toggle = FullScreenToggle::WindowManager)
+{
+    DrainEventsOfferedFirst(
+        quit, screen, [](const SDL_Event&) { return false; }, onEvent, toggle);
 }
 
 // As DrainAllEvents, with only the other key presses passed on, to onKey(SDLKey): the

@@ -18,8 +18,14 @@
 //   at FRAME hold NAME       the key reads as held from that frame on
 //   at FRAME release NAME    ... and no longer from that frame on
 //   at FRAME motion X Y      mouse motion to absolute position X, Y
+//   at FRAME button N X Y    mouse button N (SDL's: 1 left, 2 middle, 3 right, 4 and 5 the
+//                            wheel) pressed at X, Y; "buttonup N X Y" its release
 //   at FRAME pointer X Y     the real pointer moved to X, Y of the window through the X server
 //                            (XTest), right after the frame's swap, as a person moves the mouse
+//   at FRAME pointer_button N   the real mouse button N pressed where the pointer is, as
+//                            "pointer"; "pointer_buttonup N" its release. The frame waits
+//                            (up to 2 s) until the program's connection has the event: a
+//                            window manager holds a press back until it has looked at it
 //   events real              real events reach the program too, after each frame's scripted
 //                            ones, as SDL delivers them (without it they are drained and dropped)
 //   at FRAME step MS         milliseconds added at each swap from that frame's on (0: the clock
@@ -65,6 +71,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,11 +108,12 @@ void RefocusWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, Pointer, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
     int x = 0, y = 0;
+    Uint8 button = 0;
     std::string file;
 };
 
@@ -421,6 +429,23 @@ struct Driver {
                 Fail("bad line: " + line);
             return action;
         }
+        if (kind == "pointer_button" || kind == "pointer_buttonup") {
+            action.kind = kind == "pointer_button" ? Action::PointerButtonDown : Action::PointerButtonUp;
+            int button = 0;
+            if (!(std::istringstream(rest) >> button) || button < 1 || button > 5)
+                Fail("bad line: " + line);
+            action.button = static_cast<Uint8>(button);
+            return action;
+        }
+        if (kind == "button" || kind == "buttonup") {
+            action.kind = kind == "button" ? Action::ButtonDown : Action::ButtonUp;
+            int button = 0;
+            if (!(std::istringstream(rest) >> button >> action.x >> action.y) || button < 1 ||
+                button > 5)
+                Fail("bad line: " + line);
+            action.button = static_cast<Uint8>(button);
+            return action;
+        }
         // "left shift" is a key of its own, and "left shift shift" that key with shift.
         std::string name = rest;
         if (kind == "key" && KeyByName(name) == SDLK_UNKNOWN && name.size() > 6 &&
@@ -494,6 +519,15 @@ struct Driver {
                 event.motion.y = static_cast<Uint16>(action.y);
                 pending.push_back(event);
                 break;
+            case Action::ButtonDown:
+            case Action::ButtonUp:
+                event.type = action.kind == Action::ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.state = action.kind == Action::ButtonDown ? SDL_PRESSED : SDL_RELEASED;
+                event.button.button = action.button;
+                event.button.x = static_cast<Uint16>(action.x);
+                event.button.y = static_cast<Uint16>(action.y);
+                pending.push_back(event);
+                break;
             case Action::Quit:
                 event.type = SDL_QUIT;
                 pending.push_back(event);
@@ -512,6 +546,8 @@ struct Driver {
             case Action::Capture:
             case Action::WindowCapture:
             case Action::Pointer:
+            case Action::PointerButtonDown:
+            case Action::PointerButtonUp:
                 break;
             }
         }
@@ -540,19 +576,21 @@ struct Driver {
         }
     }
 
-    // The frame's real pointer motions, after its swap.
+    // The frame's real pointer motions and buttons, after its swap, in the script's order.
     void MovePointers()
     {
         auto range = actions.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it) {
-            if (it->second.kind == Action::Pointer)
-                MovePointer(it->second.x, it->second.y);
+            const Action& action = it->second;
+            if (action.kind == Action::Pointer || action.kind == Action::PointerButtonDown ||
+                action.kind == Action::PointerButtonUp)
+                MovePointer(action);
         }
     }
 
     void Capture(const std::string& file);
     void CaptureWindow(const std::string& file);
-    void MovePointer(int x, int y);
+    void MovePointer(const Action& action);
     void WriteImage(const std::string& file, const Image& image);
     void ReportStart();
 };
@@ -659,21 +697,62 @@ Window SyncedProgramWindow(const char* what)
     return window;
 }
 
+Bool IsButtonEvent(Display*, XEvent* event, XPointer wanted)
+{
+    // Only looked at: the event stays in the queue for SDL.
+    if (event->type == *reinterpret_cast<int*>(wanted))
+        *reinterpret_cast<int*>(wanted) = 0;
+    return False;
+}
+
+// Waits until the program's own connection has a button event of that type queued.
+void AwaitButtonEvent(int type)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int wanted = type;
+    while (wanted != 0 && std::chrono::steady_clock::now() < deadline) {
+        info.info.x11.lock_func();
+        XEvent event;
+        XCheckIfEvent(info.info.x11.display, &event, IsButtonEvent, reinterpret_cast<XPointer>(&wanted));
+        info.info.x11.unlock_func();
+        if (wanted != 0)
+            usleep(1000);
+    }
+    if (wanted != 0)
+        TheDriver().Fail("pointer button: the event never reached the program");
+}
+
 // Through a connection of the driver's own, as another client (xdotool) would.
-void Driver::MovePointer(int x, int y)
+void Driver::MovePointer(const Action& action)
 {
     Window window = SyncedProgramWindow("pointer motion");
     Display* display = XOpenDisplay(nullptr);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (display == nullptr || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
         Fail("pointer motion: no X display with XTest");
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    std::string line = "pointer " + std::to_string(frame) + " ";
+    const bool motion = action.kind == Action::Pointer;
+    const bool down = action.kind == Action::PointerButtonDown;
+    if (motion) {
+        int rootX = 0, rootY = 0;
+        Window child;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), action.x, action.y,
+                              &rootX, &rootY, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+        line += std::to_string(action.x) + " " + std::to_string(action.y);
+    } else {
+        XTestFakeButtonEvent(display, action.button, down ? True : False, CurrentTime);
+        line += std::string(down ? "button " : "buttonup ") + std::to_string(action.button);
+    }
     XSync(display, False);
     XCloseDisplay(display);
-    Report("pointer " + std::to_string(frame) + " " + std::to_string(x) + " " + std::to_string(y));
+    if (!motion)
+        AwaitButtonEvent(down ? ButtonPress : ButtonRelease);
+    Report(line);
 }
 
 // Read through a connection of the driver's own, from the screen (the root window) where the

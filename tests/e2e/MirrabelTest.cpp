@@ -432,19 +432,48 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, MirrabelSpotVolume, testing::ValuesIn(spotCases), CaseName());
 
+// The run's SDL_WarpMouse and SDL_ShowCursor calls, in order.
+std::vector<std::string> PointerCalls(const ProgramRun& run)
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : run.report) {
+        if (line.rfind("warp ", 0) == 0 || line.rfind("cursor ", 0) == 0)
+            calls.push_back(line);
+    }
+    return calls;
+}
+
 TEST(MirrabelKeys, TabHidesAndShowsThePointerAndMotionRecentresIt)
 {
     ProgramRun run("mirrabel");
     run.Script("at 2 motion 700 420").Script("at 3 key tab").Script("at 4 motion 10 10").Script("at 5 key tab");
     run.Script("at 6 key escape");
     ASSERT_EQ(run.Start(), 0) << run.err;
-    std::vector<std::string> pointer;
-    for (const std::string& line : run.report) {
-        if (line.rfind("warp ", 0) == 0 || line.rfind("cursor ", 0) == 0)
-            pointer.push_back(line);
-    }
     // Mouse look is on from the start, with the pointer left alone until the first motion.
-    EXPECT_EQ(pointer, (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
+    EXPECT_EQ(PointerCalls(run), (std::vector<std::string>{"warp 640 400", "cursor 1", "cursor 0", "warp 640 400"}));
+}
+
+// The settings panel has the mouse while it is open: the pointer shows; closed, the pointer is
+// as it was (as Tab left it while the panel was open), centred again for mouse look.
+TEST(MirrabelKeys, TheOpenPanelShowsThePointerAndClosingBringsItBack)
+{
+    struct Case {
+        std::vector<std::string> script;
+        std::vector<std::string> pointer;
+    };
+    const Case cases[] = {
+        {{"at 2 key tab", "at 3 key tab", "at 4 key f2", "at 6 key f2"},
+         {"cursor 1", "cursor 0", "warp 640 400", "cursor -1", "cursor 1", "cursor 0", "warp 640 400"}},
+        {{"at 2 key f2", "at 3 key tab", "at 6 key f2"}, {"cursor -1", "cursor 1", "cursor 1"}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("mirrabel");
+        for (const std::string& line : c.script)
+            run.Script(line);
+        run.Script("at 8 key escape");
+        ASSERT_EQ(run.Start(), 0) << run.err;
+        EXPECT_EQ(PointerCalls(run), c.pointer);
+    }
 }
 
 // The pointer moved by a person, through the X server, under a window manager: on every SDL

@@ -1,0 +1,167 @@
+#include "SettingTable.h"
+
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+namespace skeleton {
+
+void SettingTable::AddSwitch(const std::string& name, bool& flag, SDLKey key)
+{
+    AddSwitch(name, [&flag] { return flag; }, [&flag] { flag = !flag; }, {key});
+}
+
+void SettingTable::AddSwitch(const std::string& name, std::function<bool()> isOn, Action flip,
+                             std::vector<SDLKey> keys)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Switch;
+    setting.name = name;
+    setting.isOn = std::move(isOn);
+    setting.run = std::move(flip);
+    setting.keys = std::move(keys);
+    Add(std::move(setting));
+}
+
+void SettingTable::AddNumber(const std::string& name, std::function<float()> value, float lowest,
+                             float highest, float step, Step lower, SDLKey lowerKey, Step raise,
+                             SDLKey raiseKey, bool shiftForFine)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Number;
+    setting.name = name;
+    setting.value = std::move(value);
+    setting.lowest = lowest;
+    setting.highest = highest;
+    setting.step = step;
+    setting.lower = std::move(lower);
+    setting.lowerKey = lowerKey;
+    setting.raise = std::move(raise);
+    setting.raiseKey = raiseKey;
+    setting.shiftForFine = shiftForFine;
+    Add(std::move(setting));
+}
+
+void SettingTable::AddHeld(const std::string& name, std::function<float()> value, Change change,
+                           float perPixel, const std::string& heldKeys)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Held;
+    setting.name = name;
+    setting.value = std::move(value);
+    setting.change = std::move(change);
+    setting.perPixel = perPixel;
+    setting.heldKeys = heldKeys;
+    Add(std::move(setting));
+}
+
+void SettingTable::AddChoice(const std::string& name, std::function<int()> chosen,
+                             std::vector<Option> options)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Choice;
+    setting.name = name;
+    setting.chosen = std::move(chosen);
+    setting.options = std::move(options);
+    Add(std::move(setting));
+}
+
+void SettingTable::AddButton(const std::string& name, Action run, std::vector<SDLKey> keys)
+{
+    Setting setting;
+    setting.kind = Setting::Kind::Button;
+    setting.name = name;
+    setting.run = std::move(run);
+    setting.keys = std::move(keys);
+    Add(std::move(setting));
+}
+
+void SettingTable::OnlyWhile(std::function<bool()> available)
+{
+    availableNow = std::move(available);
+}
+
+void SettingTable::Add(Setting setting)
+{
+    setting.available = availableNow;
+    settings.push_back(std::move(setting));
+}
+
+void SettingTable::AddKeyNote(const std::string& keys, const std::string& what)
+{
+    notes.emplace_back(keys, what);
+}
+
+bool SettingTable::PressKey(SDLKey key) const
+{
+    if (key == SDLK_UNKNOWN)
+        return false;
+    for (const Setting& setting : settings) {
+        if (!setting.Available())
+            continue;
+        if (setting.kind == Setting::Kind::Number &&
+            (key == setting.lowerKey || key == setting.raiseKey)) {
+            const bool fine = setting.shiftForFine && SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0;
+            (key == setting.lowerKey ? setting.lower : setting.raise)(fine);
+            return true;
+        }
+        for (const Option& option : setting.options) {
+            if (option.key == key) {
+                option.choose();
+                return true;
+            }
+        }
+        for (SDLKey settingKey : setting.keys) {
+            if (settingKey == key) {
+                setting.run();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int SettingTable::StepTowards(const Setting& number, float target)
+{
+    // Far more steps than any slider's width in pixels; a bound against a step that never ends.
+    const int mostSteps = 100000;
+    const bool toTheEnd = (target >= number.highest && std::isfinite(number.highest)) ||
+                          (target <= number.lowest && std::isfinite(number.lowest));
+    int steps = 0;
+    while (steps < mostSteps) {
+        const float before = number.value();
+        const float distance = target - before;
+        if (!toTheEnd && std::fabs(distance) <= number.step * 0.5f)
+            break;
+        (distance > 0.0f ? number.raise : number.lower)(true);
+        const float after = number.value();
+        if (after == before)
+            break;
+        ++steps;
+        // Past the target by more than the step brought it nearer: the step back would undo it.
+        if (!toTheEnd && std::fabs(target - after) >= std::fabs(distance))
+            break;
+    }
+    return steps;
+}
+
+std::string SettingTable::KeyName(SDLKey key)
+{
+    if (key >= SDLK_KP0 && key <= SDLK_KP9)
+        return "keypad " + std::to_string(key - SDLK_KP0);
+    switch (key) {
+    case SDLK_KP_PERIOD: return "keypad .";
+    case SDLK_KP_MULTIPLY: return "keypad *";
+    case SDLK_KP_ENTER: return "keypad Enter";
+    case SDLK_SPACE: return "Space";
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F15)
+        return "F" + std::to_string(key - SDLK_F1 + 1);
+    std::string name = SDL_GetKeyName(key);
+    if (name.size() == 1)
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+}  // namespace skeleton

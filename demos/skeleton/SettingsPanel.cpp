@@ -1,0 +1,299 @@
+#include "SettingsPanel.h"
+
+#include "PanelInput.h"
+
+#include <GL/glew.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace skeleton {
+
+namespace {
+
+// Fixed widths keep every control of a kind at the same place, row under row.
+const float stepButtonWidth = 20.0f;
+const float sliderWidth = 160.0f;
+const float keyColumn = 400.0f;
+
+std::string KeyList(const std::vector<SDLKey>& keys)
+{
+    std::string list;
+    for (SDLKey key : keys)
+        list += (list.empty() ? "" : " / ") + SettingTable::KeyName(key);
+    return list;
+}
+
+void ShowKeys(const std::string& keys)
+{
+    if (keys.empty())
+        return;
+    ImGui::SameLine(keyColumn);
+    ImGui::TextDisabled("%s", keys.c_str());
+}
+
+void NumberRow(const SettingTable::Setting& number)
+{
+    ImGui::PushID(number.name.c_str());
+    if (ImGui::Button("-", ImVec2(stepButtonWidth, 0.0f)))
+        number.lower(true);
+    ImGui::SameLine();
+    if (ImGui::Button("+", ImVec2(stepButtonWidth, 0.0f)))
+        number.raise(true);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(sliderWidth);
+    float shown = number.value();
+    bool moved;
+    if (std::isfinite(number.lowest) && std::isfinite(number.highest)) {
+        moved = ImGui::SliderFloat("##value", &shown, number.lowest, number.highest, "%.3f");
+    } else {
+        // One step a pixel; a side without a limit has none here either.
+        const float lowest = std::isfinite(number.lowest) ? number.lowest : -FLT_MAX;
+        const float highest = std::isfinite(number.highest) ? number.highest : FLT_MAX;
+        moved = ImGui::DragFloat("##value", &shown, number.step, lowest, highest, "%.3f");
+    }
+    if (moved)
+        SettingTable::StepTowards(number, shown);
+    ImGui::SameLine();
+    ImGui::TextUnformatted(number.name.c_str());
+    std::string keys = SettingTable::KeyName(number.lowerKey) + " / " +
+                       SettingTable::KeyName(number.raiseKey);
+    if (number.shiftForFine)
+        keys += ", fine with left Shift";
+    ShowKeys(keys);
+    ImGui::PopID();
+}
+
+// A held key's edit: one pixel of the drag, or a click of a step button, is one change of
+// perPixel, the program's own change run once for each.
+void HeldRow(const SettingTable::Setting& held)
+{
+    ImGui::PushID(held.name.c_str());
+    if (ImGui::Button("-", ImVec2(stepButtonWidth, 0.0f)))
+        held.change(-held.perPixel);
+    ImGui::SameLine();
+    if (ImGui::Button("+", ImVec2(stepButtonWidth, 0.0f)))
+        held.change(held.perPixel);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(sliderWidth);
+    const float before = held.value();
+    float shown = before;
+    // Unrounded, so that every pixel counts however small its change.
+    if (ImGui::DragFloat("##value", &shown, held.perPixel, -FLT_MAX, FLT_MAX, "%.4f",
+                         ImGuiSliderFlags_NoRoundToFormat)) {
+        const long pixels = std::lround((shown - before) / held.perPixel);
+        for (long i = 0; i < std::labs(pixels); ++i)
+            held.change(pixels > 0 ? held.perPixel : -held.perPixel);
+    }
+    ImGui::SameLine();
+    ImGui::TextUnformatted(held.name.c_str());
+    ShowKeys(held.heldKeys);
+    ImGui::PopID();
+}
+
+void ChoiceRows(const SettingTable::Setting& choice)
+{
+    // The name on a row of its own, then rows of four options, the keys after the last.
+    const size_t perRow = 4;
+    ImGui::PushID(choice.name.c_str());
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(choice.name.c_str());
+    const int chosen = choice.chosen();
+    std::vector<SDLKey> keys;
+    for (size_t i = 0; i < choice.options.size(); ++i) {
+        const SettingTable::Option& option = choice.options[i];
+        if (i % perRow != 0)
+            ImGui::SameLine();
+        if (ImGui::RadioButton(option.name.c_str(), static_cast<int>(i) == chosen))
+            option.choose();
+        keys.push_back(option.key);
+        if (i % perRow == perRow - 1 || i + 1 == choice.options.size()) {
+            ShowKeys(KeyList(keys));
+            keys.clear();
+        }
+    }
+    ImGui::PopID();
+}
+
+// What a pass relies on and the panel's drawing changes: restored whatever the back end does.
+class SavedGLState {
+public:
+    SavedGLState()
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActiveTexture);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+
+        // The back end draws with the fixed pipeline, client-side arrays and unit 0 into the
+        // window; its own pushes cover the projection and the modelview.
+        glUseProgram(0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GLint attributes = 0;
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+        for (GLint i = 0; i < attributes; ++i)
+            glDisableVertexAttribArray(i);
+        for (GLint unit = 1; unit < 4; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glDisable(GL_TEXTURE_2D);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+
+    ~SavedGLState()
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        glMatrixMode(matrixMode);
+        glUseProgram(program);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+        glActiveTexture(activeTexture);
+        glClientActiveTexture(clientActiveTexture);
+    }
+
+    SavedGLState(const SavedGLState&) = delete;
+    SavedGLState& operator=(const SavedGLState&) = delete;
+
+private:
+    GLint program = 0, framebuffer = 0, activeTexture = 0, clientActiveTexture = 0;
+    GLint arrayBuffer = 0, elementBuffer = 0, matrixMode = 0;
+};
+
+}  // namespace
+
+SettingsPanel::SettingsPanel(const std::string& program, const SettingTable& table)
+    : title(program + " settings (F2 hides)"), table(table)
+{
+}
+
+SettingsPanel::~SettingsPanel()
+{
+    if (!started)
+        return;
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void SettingsPanel::Start()
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::StyleColorsDark();
+    panel_input::Start();
+    ImGui_ImplOpenGL2_Init();
+    started = true;
+}
+
+bool SettingsPanel::HandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2) {
+        open = !open;
+        if (open && !started)
+            Start();
+        return true;
+    }
+    if (!open)
+        return false;
+    return panel_input::HandleEvent(event);
+}
+
+bool SettingsPanel::Typing() const
+{
+    return open && started && ImGui::GetIO().WantTextInput;
+}
+
+bool SettingsPanel::TakesKey(const SDL_Event& event)
+{
+    // F2 still closes it.
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.keysym.sym == SDLK_F2 ||
+        !Typing())
+        return false;
+    panel_input::HandleEvent(event);
+    return true;
+}
+
+void SettingsPanel::Update()
+{
+    built = false;
+    if (!open)
+        return;
+    panel_input::BeginFrame();
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    panel_input::EndFrame();
+    BuildWindow();
+    ImGui::Render();
+    built = true;
+}
+
+void SettingsPanel::BuildWindow()
+{
+    ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+    // The picture shows through a little.
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    for (const SettingTable::Setting& setting : table.Settings()) {
+        if (!setting.Available())
+            continue;
+        switch (setting.kind) {
+        case SettingTable::Setting::Kind::Switch: {
+            bool on = setting.isOn();
+            if (ImGui::Checkbox(setting.name.c_str(), &on))
+                setting.run();
+            ShowKeys(KeyList(setting.keys));
+            break;
+        }
+        case SettingTable::Setting::Kind::Number: NumberRow(setting); break;
+        case SettingTable::Setting::Kind::Held: HeldRow(setting); break;
+        case SettingTable::Setting::Kind::Choice: ChoiceRows(setting); break;
+        case SettingTable::Setting::Kind::Button:
+            if (ImGui::Button(setting.name.c_str()))
+                setting.run();
+            ShowKeys(KeyList(setting.keys));
+            break;
+        }
+        if (!setting.note.empty())
+            ImGui::TextDisabled("  %s", setting.note.c_str());
+    }
+    ImGui::Separator();
+    for (const auto& note : table.KeyNotes()) {
+        ImGui::TextUnformatted(note.second.c_str());
+        ShowKeys(note.first);
+    }
+    const std::pair<const char*, const char*> sharedKeys[] = {
+        {"F2", "this panel"}, {"F1", "full screen"}, {"Escape / Q", "quit"}};
+    for (const auto& key : sharedKeys) {
+        ImGui::TextUnformatted(key.second);
+        ShowKeys(key.first);
+    }
+    ImGui::End();
+}
+
+void SettingsPanel::Draw()
+{
+    if (!open || !built)
+        return;
+    SavedGLState saved;
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace skeleton
