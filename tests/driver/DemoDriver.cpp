@@ -21,7 +21,8 @@
 //   at FRAME button N X Y    mouse button N (SDL's: 1 left, 2 middle, 3 right, 4 and 5 the
 //                            wheel) pressed at X, Y; "buttonup N X Y" its release
 //   at FRAME pointer X Y     the real pointer moved to X, Y of the window through the X server
-//                            (XTest), right after the frame's swap, as a person moves the mouse
+//                            (XTest), right after the frame's swap, as a person moves the mouse;
+//                            the frame waits until the program's connection has the motion
 //   at FRAME pointer_button N   the real mouse button N pressed where the pointer is, as
 //                            "pointer"; "pointer_buttonup N" its release. The frame waits
 //                            (up to 2 s) until the program's connection has the event: a
@@ -697,16 +698,21 @@ Window SyncedProgramWindow(const char* what)
     return window;
 }
 
-Bool IsButtonEvent(Display*, XEvent* event, XPointer wanted)
+Bool IsPointerEvent(Display*, XEvent* event, XPointer wanted)
 {
-    // Only looked at: the event stays in the queue for SDL.
-    if (event->type == *reinterpret_cast<int*>(wanted))
-        *reinterpret_cast<int*>(wanted) = 0;
+    // Only looked at: the event stays in the queue for SDL. SDL 2 takes the pointer's events
+    // through the X input extension 2, as generic events of its own types (XI_ButtonPress 4,
+    // XI_ButtonRelease 5, XI_Motion 6).
+    int& type = *reinterpret_cast<int*>(wanted);
+    const int inputExtensionType = type == MotionNotify ? 6 : type == ButtonPress ? 4 : 5;
+    if (event->type == type || (event->type == GenericEvent && event->xcookie.evtype == inputExtensionType))
+        type = 0;
     return False;
 }
 
-// Waits until the program's own connection has a button event of that type queued.
-void AwaitButtonEvent(int type)
+// Waits until the program's own connection has a pointer event of that type queued: the X
+// server may pass it on after it has answered the driver's own connection.
+void AwaitPointerEvent(int type)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -717,13 +723,13 @@ void AwaitButtonEvent(int type)
     while (wanted != 0 && std::chrono::steady_clock::now() < deadline) {
         info.info.x11.lock_func();
         XEvent event;
-        XCheckIfEvent(info.info.x11.display, &event, IsButtonEvent, reinterpret_cast<XPointer>(&wanted));
+        XCheckIfEvent(info.info.x11.display, &event, IsPointerEvent, reinterpret_cast<XPointer>(&wanted));
         info.info.x11.unlock_func();
         if (wanted != 0)
             usleep(1000);
     }
     if (wanted != 0)
-        TheDriver().Fail("pointer button: the event never reached the program");
+        TheDriver().Fail("pointer: the event never reached the program");
 }
 
 // Through a connection of the driver's own, as another client (xdotool) would.
@@ -750,8 +756,7 @@ void Driver::MovePointer(const Action& action)
     }
     XSync(display, False);
     XCloseDisplay(display);
-    if (!motion)
-        AwaitButtonEvent(down ? ButtonPress : ButtonRelease);
+    AwaitPointerEvent(motion ? MotionNotify : down ? ButtonPress : ButtonRelease);
     Report(line);
 }
 

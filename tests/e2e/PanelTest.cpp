@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,22 @@ struct PanelCase {
 std::ostream& operator<<(std::ostream& out, const PanelCase& c)
 {
     return out << c.program << ": " << c.control;
+}
+
+// "nuvaro", "outline check box" -> NuvaroOutlineCheckBox: the same on every build.
+std::string PanelCaseName(const testing::TestParamInfo<PanelCase>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (char c : info.param.program + " " + info.param.control) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
 }
 
 enum class Input { Keys, ScriptedPointer, RealPointer };
@@ -298,7 +316,7 @@ const std::vector<PanelCase> mirrabelCases = {
      {At(2, "hold w"), At(8, "hold a"), At(12, "release w"), At(20, "release a")}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mirrabel, PanelControls, testing::ValuesIn(mirrabelCases));
+INSTANTIATE_TEST_SUITE_P(Mirrabel, PanelControls, testing::ValuesIn(mirrabelCases), PanelCaseName);
 
 // The same through the X server, as a person's mouse: the real pointer moved and its button
 // pressed in the window under a window manager, one control of each program. An X event
@@ -337,9 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"kestalin", "third head's radio button", RealClick(RadioX({"1", "2"}), RowY(4), f),
                   {At(f, "key 3")}, {}},
         PanelCase{"becquin", "water level +", RealClick(raiseButtonX, RowY(4), f),
-                  {At(f, "key kp8")}, {}}));
-INSTANTIATE_TEST_SUITE_P(Nuvaro, PanelControls, testing::ValuesIn(nuvaroCases));
-INSTANTIATE_TEST_SUITE_P(HdrPrograms, PanelControls, testing::ValuesIn(hdrCases));
-INSTANTIATE_TEST_SUITE_P(ScenePrograms, PanelControls, testing::ValuesIn(sceneCases));
+                  {At(f, "key kp8")}, {}}),
+    PanelCaseName);
+INSTANTIATE_TEST_SUITE_P(Nuvaro, PanelControls, testing::ValuesIn(nuvaroCases), PanelCaseName);
+INSTANTIATE_TEST_SUITE_P(HdrPrograms, PanelControls, testing::ValuesIn(hdrCases), PanelCaseName);
+INSTANTIATE_TEST_SUITE_P(ScenePrograms, PanelControls, testing::ValuesIn(sceneCases), PanelCaseName);
 
 }  // namespace
