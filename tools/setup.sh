@@ -39,7 +39,9 @@ packages+=("$@")
 where_available=(libsdl2-compat)
 
 installed() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed; }
-available() { apt-cache policy "$1" 2>/dev/null | grep -q '^  Candidate: [^(]'; }
+# grep reads all of apt-cache's output: stopping at the match (-q) could end apt-cache by
+# SIGPIPE, which pipefail counts as a failure.
+available() { apt-cache policy "$1" 2>/dev/null | grep '^  Candidate: [^(]' >/dev/null; }
 
 missing=()
 for package in "${packages[@]}"; do
