@@ -160,7 +160,7 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
         {"plain", SDLK_1, &programs.gbufferProgram, false},
         {"normal map", SDLK_2, &programs.gbufferNormalProgram, false},
         {"parallax", SDLK_3, &programs.gbufferParallaxProgram, true},
-        {"iterated", SDLK_4, &programs.gbufferIParallaxProgram, true},
+        {"searched", SDLK_4, &programs.gbufferIParallaxProgram, true},
     };
     std::vector<Option> rooms;
     std::vector<ShaderProgram*> roomProgramOrder;
