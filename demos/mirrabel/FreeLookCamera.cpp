@@ -44,7 +44,7 @@ void AxisRotation(float degrees, int axis, float* m)
 }  // namespace
 
 FreeLookCamera::FreeLookCamera(int width, int height)
-    : width(width), height(height), restX(CentreX()), restY(CentreY()),
+    : width(width), height(height),
       cameraOffset{startOffset[0], startOffset[1], startOffset[2]}, moveSpeed(normalSpeed)
 {
 }
@@ -52,14 +52,6 @@ FreeLookCamera::FreeLookCamera(int width, int height)
 void FreeLookCamera::CentrePointer()
 {
     SDL_WarpMouse(CentreX(), CentreY());
-    // Where the pointer came to rest, as SDL tells it: the centre, but for the SDL 1.2 layer over
-    // SDL 2 in full screen, whose warp misses its own scaling of the window (1.2.60 puts the
-    // pointer sent to 640, 400 at 512, 240); turning from the centre there would turn for ever.
-    int x = CentreX(), y = CentreY();
-    SDL_PumpEvents();  // the classic library learns the new place from the warp's own motion
-    SDL_GetMouseState(&x, &y);
-    restX = x;
-    restY = y;
     pointerAwayFromCentre = false;
 }
 
@@ -123,11 +115,10 @@ bool FreeLookCamera::HandleEvent(const SDL_Event& event)
         return true;
     case SDL_MOUSEMOTION:
         // A motion onto the centre is the pointer's return there (a warp's own motion on most
-        // libraries): nothing to turn by and nothing to recentre. (The centre is where the
-        // pointer came to rest after the last warp; see CentrePointer.)
-        if (mouseLook && (event.motion.x != restX || event.motion.y != restY)) {
-            yaw += (event.motion.x - restX) * degreesPerPixel;
-            pitch += (event.motion.y - restY) * degreesPerPixel;
+        // libraries): nothing to turn by and nothing to recentre.
+        if (mouseLook && (event.motion.x != CentreX() || event.motion.y != CentreY())) {
+            yaw += (event.motion.x - width * 0.5f) * degreesPerPixel;
+            pitch += (event.motion.y - height * 0.5f) * degreesPerPixel;
             pointerAwayFromCentre = true;
         }
         return true;

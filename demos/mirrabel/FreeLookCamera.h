@@ -56,8 +56,6 @@ private:
 
     int width;
     int height;
-    int restX;  // where the pointer rests between motions
-    int restY;
     bool mouseLook = true;
     float yaw = 0.0f;    // degrees
     float pitch = 0.0f;  // degrees

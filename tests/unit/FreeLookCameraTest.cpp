@@ -12,9 +12,6 @@ namespace {
 
 // What the camera asked SDL to do with the pointer, in order: "warp X Y", "cursor 0|1".
 std::vector<std::string> pointerCalls;
-// Where SDL says the pointer is: where the last warp sent it, unless a test moves the landing.
-int pointerX = 0, pointerY = 0;
-int landingOffsetX = 0, landingOffsetY = 0;
 
 }  // namespace
 
@@ -23,21 +20,6 @@ extern "C" {
 void SDL_WarpMouse(Uint16 x, Uint16 y)
 {
     pointerCalls.push_back("warp " + std::to_string(x) + " " + std::to_string(y));
-    pointerX = x + landingOffsetX;
-    pointerY = y + landingOffsetY;
-}
-
-void SDL_PumpEvents(void)
-{
-}
-
-Uint8 SDL_GetMouseState(int* x, int* y)
-{
-    if (x != nullptr)
-        *x = pointerX;
-    if (y != nullptr)
-        *y = pointerY;
-    return 0;
 }
 
 int SDL_ShowCursor(int toggle)
@@ -208,27 +190,6 @@ TEST_F(FreeLookCameraTest, MouseMotionTurnsByAFifthOfADegreePerPixelAndRecentres
     EXPECT_FLOAT_EQ(camera.Pitch(), -1.0f);
     camera.RecentrePointer();
     EXPECT_TRUE(pointerCalls.empty()) << "and is not warped back again";
-}
-
-// The SDL 1.2 layer over SDL 2 in full screen puts the warped pointer elsewhere than it was sent
-// (1.2.60: 512, 240 for 640, 400): the camera turns from where it rests, and a warp's own
-// motion there turns nothing, instead of turning by the miss in every frame.
-TEST_F(FreeLookCameraTest, TurnsFromWhereAWarpLeftThePointer)
-{
-    landingOffsetX = -128;
-    landingOffsetY = -160;
-    camera.HandleEvent(Motion(650, 400));
-    camera.RecentrePointer();
-    pointerCalls.clear();
-    camera.HandleEvent(Motion(512, 240));  // the warp's own motion
-    camera.RecentrePointer();
-    EXPECT_FLOAT_EQ(camera.Yaw(), 2.0f);
-    EXPECT_FLOAT_EQ(camera.Pitch(), 0.0f);
-    EXPECT_TRUE(pointerCalls.empty()) << "no further warp";
-    camera.HandleEvent(Motion(522, 235));
-    EXPECT_FLOAT_EQ(camera.Yaw(), 4.0f);
-    EXPECT_FLOAT_EQ(camera.Pitch(), -1.0f);
-    landingOffsetX = landingOffsetY = 0;
 }
 
 // Where each warp queues a motion of its own, a warp per motion would never let the drain end.
