@@ -21,8 +21,7 @@
 //   at FRAME button N X Y    mouse button N (SDL's: 1 left, 2 middle, 3 right, 4 and 5 the
 //                            wheel) pressed at X, Y; "buttonup N X Y" its release
 //   at FRAME pointer X Y     the real pointer moved to X, Y of the window through the X server
-//                            (XTest), right after the frame's swap, as a person moves the mouse;
-//                            the frame waits until the program's connection has the motion
+//                            (XTest), right after the frame's swap, as a person moves the mouse
 //   at FRAME pointer_button N   the real mouse button N pressed where the pointer is, as
 //                            "pointer"; "pointer_buttonup N" its release. The frame waits
 //                            (up to 2 s) until the program's connection has the event: a
@@ -756,7 +755,8 @@ void Driver::MovePointer(const Action& action)
     }
     XSync(display, False);
     XCloseDisplay(display);
-    AwaitPointerEvent(motion ? MotionNotify : down ? ButtonPress : ButtonRelease);
+    if (!motion)
+        AwaitPointerEvent(down ? ButtonPress : ButtonRelease);
     Report(line);
 }
 
