@@ -449,10 +449,10 @@ void ExpectTheWholePictureWithItsShapeKept(const Image& window, const Image& fra
         }
     }
     EXPECT_EQ(brightOutside, 0) << "frame " << step << ": the bars around the picture are not black";
-    // The scaling filters of the library and of this test round apart by a few levels, and by
-    // more at the outline's one-pixel lines: measured on the six programs at 1.25 and 2.5 times,
-    // at most 0.4% of the pixels off by more than 24 levels.
-    Comparison scaled = CompareImages(inside, Resized(frame, width, height), {24, 0.01});
+    // The layer's linear scaling and a bilinear resize agree within 2 levels on every pixel of
+    // the six programs' full-screen pictures (measured against ImageMagick's triangle filter);
+    // this test's own resize rounds its own way, so 4 levels.
+    Comparison scaled = CompareImages(inside, Resized(frame, width, height), {4, 0.0});
     EXPECT_TRUE(scaled.matches) << "frame " << step << ", scaled by " << scale << ": " << scaled.message;
 }
 
