@@ -435,17 +435,12 @@ void ExpectTheWholePictureWithItsShapeKept(const Image& window, const Image& fra
     const int height = static_cast<int>(std::lround(frame.height * scale));
     const int left = (window.width - width) / 2;
     const int top = (window.height - height) / 2;
-    Image inside;
-    inside.width = width;
-    inside.height = height;
+    const Image inside = Cropped(window, left, top, width, height);
     long brightOutside = 0;
     for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
             const bool in = x >= left && x < left + width && y >= top && y < top + height;
-            if (in)
-                inside.pixels.insert(inside.pixels.end(), window.At(x, y), window.At(x, y) + 4);
-            else
-                brightOutside += Luminance(window, x, y) > 15;
+            brightOutside += !in && Luminance(window, x, y) > 15;
         }
     }
     EXPECT_EQ(brightOutside, 0) << "frame " << step << ": the bars around the picture are not black";
