@@ -44,7 +44,7 @@ void AxisRotation(float degrees, int axis, float* m)
 }  // namespace
 
 FreeLookCamera::FreeLookCamera(int width, int height)
-    : width(width), height(height),
+    : width(width), height(height), restX(CentreX()), restY(CentreY()),
       cameraOffset{startOffset[0], startOffset[1], startOffset[2]}, moveSpeed(normalSpeed)
 {
 }
@@ -52,14 +52,29 @@ FreeLookCamera::FreeLookCamera(int width, int height)
 void FreeLookCamera::CentrePointer()
 {
     SDL_WarpMouse(CentreX(), CentreY());
-    pointerAwayFromCentre = false;
+    restX = CentreX();
+    restY = CentreY();
+    warpPending = true;
+    pointerAwayFromRest = false;
+}
+
+void FreeLookCamera::FollowFullScreen(bool fullScreen)
+{
+    if (fullScreen == wasFullScreen)
+        return;
+    // The layer reports where the switch left the pointer by a motion that moves nothing, as it
+    // does a warp's landing; the classic library's next motion turns from the centre.
+    wasFullScreen = fullScreen;
+    restX = CentreX();
+    restY = CentreY();
+    warpPending = true;
 }
 
 void FreeLookCamera::RecentrePointer()
 {
     // Once a frame, after the event drain: where a warp queues a motion event of its own (the
     // SDL 1.2 layer over SDL 2 does), warping for each motion would feed the drain forever.
-    if (mouseLook && pointerAwayFromCentre && !paused)
+    if (mouseLook && pointerAwayFromRest && !paused)
         CentrePointer();
 }
 
@@ -114,12 +129,23 @@ bool FreeLookCamera::HandleEvent(const SDL_Event& event)
         moveSpeed = normalSpeed;
         return true;
     case SDL_MOUSEMOTION:
-        // A motion onto the centre is the pointer's return there (a warp's own motion on most
-        // libraries): nothing to turn by and nothing to recentre.
-        if (mouseLook && (event.motion.x != CentreX() || event.motion.y != CentreY())) {
-            yaw += (event.motion.x - width * 0.5f) * degreesPerPixel;
-            pitch += (event.motion.y - height * 0.5f) * degreesPerPixel;
-            pointerAwayFromCentre = true;
+        if (!mouseLook)
+            return true;
+        if (warpPending && event.motion.xrel == 0 && event.motion.yrel == 0) {
+            // A motion that moves nothing is the warp's landing. On the SDL 1.2 layer in full
+            // screen the warp takes the centre as a place on the scaled screen and lands
+            // elsewhere: turning from the centre would then turn the view in every frame.
+            warpPending = false;
+            restX = event.motion.x;
+            restY = event.motion.y;
+            return true;
+        }
+        // A motion onto the rest is the pointer's return there (the classic library's warp
+        // reports its jump so): nothing to turn by and nothing to recentre.
+        if (event.motion.x != restX || event.motion.y != restY) {
+            yaw += static_cast<float>(event.motion.x - restX) * degreesPerPixel;
+            pitch += static_cast<float>(event.motion.y - restY) * degreesPerPixel;
+            pointerAwayFromRest = true;
         }
         return true;
     default:

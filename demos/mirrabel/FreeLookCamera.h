@@ -25,6 +25,10 @@ public:
     // after each event drain.
     void RecentrePointer();
 
+    // Whether the window is full screen: call before each event the camera is handed. A switch
+    // moves the window under the pointer, so the next motion is measured afresh.
+    void FollowFullScreen(bool fullScreen);
+
     // Paused, the mouse is not the camera's (the settings panel has it): motion turns nothing,
     // the pointer is not recentred and shows. Resuming brings the pointer back as it was, at the
     // centre again where mouse look is on. Call after each event drain; a repeat changes nothing.
@@ -56,6 +60,12 @@ private:
 
     int width;
     int height;
+    // Where the pointer rests once warped, which motion is measured from: the centre, except
+    // where the library's warp misses it (the layer in full screen) and says so.
+    int restX;
+    int restY;
+    bool warpPending = false;
+    bool wasFullScreen = false;
     bool mouseLook = true;
     float yaw = 0.0f;    // degrees
     float pitch = 0.0f;  // degrees
@@ -63,7 +73,7 @@ private:
     float moveSpeed;     // units per millisecond
     float strafe = 0.0f;
     float advance = 0.0f;
-    bool pointerAwayFromCentre = false;
+    bool pointerAwayFromRest = false;
     bool paused = false;
     int cursorBeforePause = SDL_ENABLE;  // SDL_ShowCursor's state to bring back
 };

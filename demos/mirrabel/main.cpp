@@ -46,6 +46,7 @@ static int RunMirrabel()
         skeleton::DrainAllEvents(
             quit, screen, panel,
             [&](const SDL_Event& event) {
+                camera.FollowFullScreen((screen->flags & SDL_FULLSCREEN) != 0);
                 if (!camera.HandleEvent(event) && event.type == SDL_KEYDOWN)
                     table.PressKey(event.key.keysym.sym);
             },

@@ -273,6 +273,10 @@ struct Driver {
     std::deque<SDL_Event> pending;
     unsigned pendingFrame = ~0u;
     int videoModesToFail = 0;
+    // Where the queued motions and the program's warps left the pointer: a queued motion
+    // reports its movement from there, as SDL's do.
+    int pointerX = 0;
+    int pointerY = 0;
     // The held keys, and the array SDL_GetKeyState hands out. SDL itself rewrites the one it is
     // handed whenever its window gains the focus or the pointer (it clears it and reads the real
     // keyboard), which on a shared X server other programs' windows bring about at any time: so
@@ -517,6 +521,10 @@ struct Driver {
                 event.type = SDL_MOUSEMOTION;
                 event.motion.x = static_cast<Uint16>(action.x);
                 event.motion.y = static_cast<Uint16>(action.y);
+                event.motion.xrel = static_cast<Sint16>(action.x - pointerX);
+                event.motion.yrel = static_cast<Sint16>(action.y - pointerY);
+                pointerX = action.x;
+                pointerY = action.y;
                 pending.push_back(event);
                 break;
             case Action::ButtonDown:
@@ -1215,7 +1223,10 @@ FILE* fopen64(const char* path, const char* mode)
 void SDL_WarpMouse(Uint16 x, Uint16 y)
 {
     static auto realWarp = Real<void (*)(Uint16, Uint16)>("SDL_WarpMouse");
-    TheDriver().Note("warp " + std::to_string(x) + " " + std::to_string(y));
+    Driver& driver = TheDriver();
+    driver.Note("warp " + std::to_string(x) + " " + std::to_string(y));
+    driver.pointerX = x;
+    driver.pointerY = y;
     realWarp(x, y);
 }
 

@@ -500,6 +500,33 @@ TEST(MirrabelPointer, RealMotionInTheWindowTurnsTheCameraAndTheProgramGoesOn)
     EXPECT_FALSE(SamePicture(turned, unturned));
 }
 
+// The same in full screen, where the layer scales the picture to the screen and its warp
+// misses the centre: the switch turns nothing, the pointer moved into the picture turns the
+// view, and with the pointer left alone the view holds still (it spun while the camera turned
+// from the centre in every frame). The clock stops at frame 10, so frames differ by the view.
+TEST(MirrabelPointer, InFullScreenTheViewTurnsOnlyWhileThePointerMoves)
+{
+    const std::vector<std::string> script = {"step 16", "at 2 key f1", "at 10 step 0"};
+    ProgramRun real("mirrabel");
+    real.OnAnXServerOfItsOwn().TimeLimit(120).Script("events real");
+    for (const std::string& line : script)
+        real.Script(line);
+    real.Script("at 20 pointer 800 600").Script("at 24 pointer 840 620");
+    real.CaptureAt(15).CaptureAt(30).CaptureAt(45);
+    const Image held = real.RunToFrame(60);
+    const Image switched = real.Captured(15), turned = real.Captured(30), later = real.Captured(45);
+    EXPECT_TRUE(SamePicture(turned, later)) << "the view went on turning; see " << real.Folder();
+    EXPECT_TRUE(SamePicture(later, held));
+
+    ProgramRun still("mirrabel");
+    for (const std::string& line : script)
+        still.Script(line);
+    still.CaptureAt(15);
+    const Image unturned = still.RunToFrame(30);
+    EXPECT_TRUE(SamePicture(switched, still.Captured(15))) << "the switch turned the view";
+    EXPECT_FALSE(SamePicture(turned, unturned)) << "the motion did not turn the view";
+}
+
 // F1 sets the video mode again, at the program's size, with full screen toggled; where that
 // fails, the previous mode; where both fail, the program ends with status 1 and no message. The
 // picture is the same in full screen and back in the window.

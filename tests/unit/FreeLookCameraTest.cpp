@@ -41,13 +41,22 @@ SDL_Event KeyEvent(Uint8 type, SDLKey key)
     return event;
 }
 
-SDL_Event Motion(int x, int y)
+// A motion event with the pointer at x, y. SDL reports by its rel what moved the pointer there;
+// a plain one moved it (the camera reads only that it is not nothing), a landing did not: it
+// is where the layer's warp put the pointer.
+SDL_Event Motion(int x, int y, bool moved = true)
 {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.x = static_cast<Uint16>(x);
     event.motion.y = static_cast<Uint16>(y);
+    event.motion.xrel = moved ? 1 : 0;
     return event;
+}
+
+SDL_Event Landing(int x, int y)
+{
+    return Motion(x, y, false);
 }
 
 struct Keys {
@@ -200,6 +209,56 @@ TEST_F(FreeLookCameraTest, ManyMotionsInOneDrainWarpOnce)
     EXPECT_FLOAT_EQ(camera.Yaw(), (10 + 20 - 10) * 0.2f);
     camera.RecentrePointer();
     EXPECT_EQ(pointerCalls, std::vector<std::string>{"warp 640 400"});
+}
+
+// The layer in full screen puts the pointer sent to the centre elsewhere, and reports it there
+// with a motion that moves nothing. Turning from the centre would turn the view in every frame.
+TEST_F(FreeLookCameraTest, MotionIsMeasuredFromWhereTheWarpLanded)
+{
+    camera.HandleEvent(Motion(650, 395));
+    camera.RecentrePointer();
+    pointerCalls.clear();
+    camera.HandleEvent(Landing(512, 240));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 2.0f) << "the landing turns nothing";
+    EXPECT_FLOAT_EQ(camera.Pitch(), -1.0f);
+    camera.RecentrePointer();
+    EXPECT_TRUE(pointerCalls.empty()) << "and the pointer rests there";
+
+    camera.HandleEvent(Motion(522, 235));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 4.0f) << "a motion turns by its distance from the landing";
+    EXPECT_FLOAT_EQ(camera.Pitch(), -2.0f);
+    camera.RecentrePointer();
+    EXPECT_EQ(pointerCalls, std::vector<std::string>{"warp 640 400"});
+}
+
+// Only a warp's landing places the rest: the layer's first motion, as the pointer comes into the
+// window, moves nothing too and still turns from the centre.
+TEST_F(FreeLookCameraTest, AMotionThatMovesNothingWithNoWarpTurnsFromTheCentre)
+{
+    camera.HandleEvent(Landing(700, 420));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 12.0f);
+    EXPECT_FLOAT_EQ(camera.Pitch(), 4.0f);
+    camera.RecentrePointer();
+    EXPECT_EQ(pointerCalls, std::vector<std::string>{"warp 640 400"});
+}
+
+// Full screen and back moves the window under the pointer: the rest found in one mode means
+// nothing in the other, and the switch itself turns nothing.
+TEST_F(FreeLookCameraTest, ASwitchOfFullScreenStartsFromTheCentreWithoutATurn)
+{
+    camera.HandleEvent(Motion(650, 400));
+    camera.FollowFullScreen(true);
+    camera.RecentrePointer();
+    camera.HandleEvent(Landing(512, 240));
+    camera.FollowFullScreen(false);
+    camera.HandleEvent(Motion(650, 400));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 4.0f) << "the classic library: the next motion turns from the centre";
+
+    camera.FollowFullScreen(true);
+    camera.HandleEvent(Landing(1279, 799));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 4.0f) << "the layer: where the switch left the pointer turns nothing";
+    camera.HandleEvent(Motion(1269, 799));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 2.0f) << "and the next motion turns from there";
 }
 
 TEST_F(FreeLookCameraTest, TabTogglesMouseLook)
