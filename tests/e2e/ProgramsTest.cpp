@@ -260,16 +260,22 @@ TEST_P(Program, EndsWithOneLineWhenItsXServerGoesAway)
 }
 
 // Where the picture lies in a screenshot: the first place where the picture's middle row is
-// found whole as it is (within a level); a part of it could match a blurred picture elsewhere.
-bool FindPicture(const Image& screen, const Image& picture, int& left, int& top)
+// found whole as it is, within that many levels; a part of it could match a blurred picture
+// elsewhere. Where the picture may run off the screen's right and bottom edges, the part of
+// the row on the screen is enough, if it is at least a third of the row.
+bool FindPicture(const Image& screen, const Image& picture, int& left, int& top, int levels = 1,
+                 bool mayRunOff = false)
 {
-    const int row = picture.height / 2, from = 0;
-    for (top = 0; top + picture.height <= screen.height; ++top) {
-        for (left = 0; left + picture.width <= screen.width; ++left) {
+    const int row = picture.height / 2;
+    const int lastTop = mayRunOff ? screen.height - row - 1 : screen.height - picture.height;
+    const int lastLeft = screen.width - (mayRunOff ? picture.width / 3 : picture.width);
+    for (top = 0; top <= lastTop; ++top) {
+        for (left = 0; left <= lastLeft; ++left) {
+            const int shown = std::min(picture.width, screen.width - left);
             bool same = true;
-            for (int x = 0; x < picture.width && same; ++x) {
+            for (int x = 0; x < shown && same; ++x) {
                 for (int c = 0; c < 3 && same; ++c)
-                    same = std::abs(screen.At(left + from + x, top + row)[c] - picture.At(from + x, row)[c]) <= 1;
+                    same = std::abs(screen.At(left + x, top + row)[c] - picture.At(x, row)[c]) <= levels;
             }
             if (same)
                 return true;
@@ -485,6 +491,83 @@ TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
     EXPECT_EQ(run.out.find("Loading "), std::string::npos) << run.out;
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
 }
+
+class FullScreenOnWayland : public testing::TestWithParam<const char*> {};
+
+// A run in a Wayland session of its own with F1 pressed at frame 2 and, where back is true,
+// again at frame 20 (the compositor answers a switch in its own time), and the compositor's
+// screen taken after frame 40, whose frame is captured. False where the library has no Wayland
+// (OnWayland checks its one line).
+bool RunWithFullScreenOnWayland(ProgramRun& run, bool back)
+{
+    run.Script("step 0").Script("at 2 key f1");
+    if (back)
+        run.Script("at 20 key f1");
+    run.CaptureAt(40).ScreenshotTheCompositor().TimeLimit(120);
+    const int status = run.Start();
+    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos)
+        return false;
+    EXPECT_EQ(status, 0) << run.err << run.out;
+    return status == 0;
+}
+
+// Full screen on Wayland: the window takes the screen's size and shows the picture scaled to it
+// with its shape kept, black bars on two sides, as on X. weston's desktop shell leaves a window
+// switched to full screen where the window was (it places one that starts so at the origin),
+// so the part of it on the screen is compared, wherever it lies.
+TEST_P(FullScreenOnWayland, ShowsThePictureAtTheScreensSize)
+{
+    SKIP_WHERE_SDL_CANNOT_START_ON_WAYLAND();
+    ProgramRun run(GetParam());
+    if (!RunWithFullScreenOnWayland(run, false))
+        return;
+    const Image screen = run.CompositorScreenshot();
+    const Image frame = run.Captured(40);
+    const double scale = std::min(static_cast<double>(screen.width) / frame.width,
+                                  static_cast<double>(screen.height) / frame.height);
+    const int width = static_cast<int>(std::lround(frame.width * scale));
+    const int height = static_cast<int>(std::lround(frame.height * scale));
+    const Image scaled = Resized(frame, width, height);
+    // The window as it should be: the screen's size, black around the scaled picture.
+    Image window;
+    window.width = screen.width;
+    window.height = screen.height;
+    for (int pixel = 0; pixel < window.width * window.height; ++pixel)
+        window.pixels.insert(window.pixels.end(), {0, 0, 0, 255});
+    const int pictureLeft = (window.width - width) / 2, pictureTop = (window.height - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        const size_t at = (static_cast<size_t>(pictureTop + y) * window.width + pictureLeft) * 4;
+        std::copy(scaled.At(0, y), scaled.At(0, y) + 4 * width, window.pixels.begin() + static_cast<long>(at));
+    }
+
+    int left = 0, top = 0;
+    ASSERT_TRUE(FindPicture(screen, window, left, top, 4, true)) << "no picture at the screen's size; see " << run.Folder();
+    const int shownWidth = screen.width - left, shownHeight = screen.height - top;
+    // 4 levels: the scaling's and this test's resize, as for full screen on X.
+    Comparison shown = CompareImages(Cropped(screen, left, top, shownWidth, shownHeight),
+                                     Cropped(window, 0, 0, shownWidth, shownHeight), {4, 0.0});
+    EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << run.Folder();
+}
+
+// ... and back in its window, the picture at its own size again.
+TEST_P(FullScreenOnWayland, ComesBackToTheWindow)
+{
+    SKIP_WHERE_SDL_CANNOT_START_ON_WAYLAND();
+    ProgramRun run(GetParam());
+    if (!RunWithFullScreenOnWayland(run, true))
+        return;
+    const Image screen = run.CompositorScreenshot();
+    const Image frame = run.Captured(40);
+    int left = 0, top = 0;
+    ASSERT_TRUE(FindPicture(screen, frame, left, top)) << "see " << run.Folder();
+    Comparison shown = CompareImages(Cropped(screen, left, top, frame.width, frame.height), frame);
+    EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << run.Folder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FullScreenOnWayland, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<const char*>& info) {
