@@ -618,15 +618,19 @@ Function Real(const char* name)
     return reinterpret_cast<Function>(symbol);
 }
 
+// The framebuffer binding the program uses, from SDL as the program takes it (another look-up
+// through GLX would hand the program GLX's, past the SDL layer's).
+PFNGLBINDFRAMEBUFFEREXTPROC ProgramsFramebufferBinding()
+{
+    return reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+}
+
 void Driver::Capture(const std::string& file)
 {
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen == nullptr)
         Fail("capture without a window");
-    // The binding the program uses, from SDL as the program takes it (another look-up through
-    // GLX would hand the program GLX's, past the SDL layer's).
-    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(
-        SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+    auto bindFramebuffer = ProgramsFramebufferBinding();
     auto bindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glBindBuffer")));
 
@@ -825,8 +829,7 @@ void Driver::ReportStart()
     Report(std::string("renderer ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     Report(std::string("gl_version ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     // The window's depth buffer, or that of the framebuffer object SDL's layer draws it into.
-    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(
-        SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+    auto bindFramebuffer = ProgramsFramebufferBinding();
     GLint drawFramebuffer = 0, depthBits = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
     bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, 0);

@@ -294,6 +294,15 @@ Image Cropped(const Image& image, int left, int top, int width, int height)
     return cropped;
 }
 
+// The frame shown on the screen as it is, wherever it lies there.
+void ExpectTheFrameOnTheScreen(const Image& screen, const Image& frame, const std::string& folder)
+{
+    int left = 0, top = 0;
+    ASSERT_TRUE(FindPicture(screen, frame, left, top)) << "see " << folder;
+    Comparison shown = CompareImages(Cropped(screen, left, top, frame.width, frame.height), frame);
+    EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << folder;
+}
+
 // Debian 12's SDL 2 (2.26.5) crashes in SDL_Init on weston's headless back end, whatever the
 // program; Debian 13's (2.32.4) and the SDL 2 interface over SDL 3 (2.32.54) start there.
 bool SdlWaylandBackEndCrashes()
@@ -335,12 +344,7 @@ TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
     Comparison frame = CompareWithReference(run.Captured(row.frame), DefaultReference(row), run.Folder(),
                                             WindowDepthTolerance(run, {}, 0.0015));
     EXPECT_TRUE(frame.matches) << frame.message;
-    const Image screen = run.CompositorScreenshot();
-    int left = 0, top = 0;
-    ASSERT_TRUE(FindPicture(screen, run.Captured(row.frame), left, top)) << "see " << run.Folder();
-    Image shown = Cropped(screen, left, top, run.Captured(row.frame).width, run.Captured(row.frame).height);
-    Comparison onScreen = CompareImages(shown, run.Captured(row.frame));
-    EXPECT_TRUE(onScreen.matches) << onScreen.message << " at " << left << "," << top << "; see " << run.Folder();
+    ExpectTheFrameOnTheScreen(run.CompositorScreenshot(), run.Captured(row.frame), run.Folder());
 }
 
 // GLEW's no-GLX-display code is taken for no failure only because a context is current; the
@@ -424,6 +428,33 @@ Image Resized(const Image& image, int width, int height)
     return resized;
 }
 
+// The window in full screen as the SDL 1.2 layer shows it: the screen's size, the picture
+// scaled to it with its shape kept in the middle, black bars on two sides.
+Image FittedToTheScreen(const Image& frame, int screenWidth, int screenHeight)
+{
+    const double scale = std::min(static_cast<double>(screenWidth) / frame.width,
+                                  static_cast<double>(screenHeight) / frame.height);
+    const int width = static_cast<int>(std::lround(frame.width * scale));
+    const int height = static_cast<int>(std::lround(frame.height * scale));
+    const Image scaled = Resized(frame, width, height);
+    Image window;
+    window.width = screenWidth;
+    window.height = screenHeight;
+    for (int pixel = 0; pixel < screenWidth * screenHeight; ++pixel)
+        window.pixels.insert(window.pixels.end(), {0, 0, 0, 255});
+    const int left = (screenWidth - width) / 2, top = (screenHeight - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        const size_t at = (static_cast<size_t>(top + y) * screenWidth + left) * 4;
+        std::copy(scaled.At(0, y), scaled.At(0, y) + 4 * width, window.pixels.begin() + static_cast<long>(at));
+    }
+    return window;
+}
+
+// The layer's linear scaling and a bilinear resize agree within 2 levels on every pixel of the
+// six programs' full-screen pictures (measured against ImageMagick's triangle filter); this
+// test's own resize rounds its own way, so 4 levels.
+const ReferenceTolerance fittedTolerance = {4, 0.0};
+
 // Full screen as the libraries show it: the classic one puts the picture at its own size in the
 // middle of the screen (the window then is the picture's size); the SDL 1.2 layer over SDL 2
 // scales it to the screen with its shape kept, black bars on two sides. Either is the picture
@@ -435,26 +466,8 @@ void ExpectTheWholePictureWithItsShapeKept(const Image& window, const Image& fra
         EXPECT_TRUE(onScreen.matches) << "frame " << step << ": " << onScreen.message;
         return;
     }
-    const double scale = std::min(static_cast<double>(window.width) / frame.width,
-                                  static_cast<double>(window.height) / frame.height);
-    const int width = static_cast<int>(std::lround(frame.width * scale));
-    const int height = static_cast<int>(std::lround(frame.height * scale));
-    const int left = (window.width - width) / 2;
-    const int top = (window.height - height) / 2;
-    const Image inside = Cropped(window, left, top, width, height);
-    long brightOutside = 0;
-    for (int y = 0; y < window.height; ++y) {
-        for (int x = 0; x < window.width; ++x) {
-            const bool in = x >= left && x < left + width && y >= top && y < top + height;
-            brightOutside += !in && Luminance(window, x, y) > 15;
-        }
-    }
-    EXPECT_EQ(brightOutside, 0) << "frame " << step << ": the bars around the picture are not black";
-    // The layer's linear scaling and a bilinear resize agree within 2 levels on every pixel of
-    // the six programs' full-screen pictures (measured against ImageMagick's triangle filter);
-    // this test's own resize rounds its own way, so 4 levels.
-    Comparison scaled = CompareImages(inside, Resized(frame, width, height), {4, 0.0});
-    EXPECT_TRUE(scaled.matches) << "frame " << step << ", scaled by " << scale << ": " << scaled.message;
+    Comparison fitted = CompareImages(window, FittedToTheScreen(frame, window.width, window.height), fittedTolerance);
+    EXPECT_TRUE(fitted.matches) << "frame " << step << ", scaled to the screen: " << fitted.message;
 }
 
 // What a person sees: the screen shows the program's picture in its window, the frame it drew,
@@ -522,30 +535,12 @@ TEST_P(FullScreenOnWayland, ShowsThePictureAtTheScreensSize)
     if (!RunWithFullScreenOnWayland(run, false))
         return;
     const Image screen = run.CompositorScreenshot();
-    const Image frame = run.Captured(40);
-    const double scale = std::min(static_cast<double>(screen.width) / frame.width,
-                                  static_cast<double>(screen.height) / frame.height);
-    const int width = static_cast<int>(std::lround(frame.width * scale));
-    const int height = static_cast<int>(std::lround(frame.height * scale));
-    const Image scaled = Resized(frame, width, height);
-    // The window as it should be: the screen's size, black around the scaled picture.
-    Image window;
-    window.width = screen.width;
-    window.height = screen.height;
-    for (int pixel = 0; pixel < window.width * window.height; ++pixel)
-        window.pixels.insert(window.pixels.end(), {0, 0, 0, 255});
-    const int pictureLeft = (window.width - width) / 2, pictureTop = (window.height - height) / 2;
-    for (int y = 0; y < height; ++y) {
-        const size_t at = (static_cast<size_t>(pictureTop + y) * window.width + pictureLeft) * 4;
-        std::copy(scaled.At(0, y), scaled.At(0, y) + 4 * width, window.pixels.begin() + static_cast<long>(at));
-    }
-
+    const Image window = FittedToTheScreen(run.Captured(40), screen.width, screen.height);
     int left = 0, top = 0;
     ASSERT_TRUE(FindPicture(screen, window, left, top, 4, true)) << "no picture at the screen's size; see " << run.Folder();
     const int shownWidth = screen.width - left, shownHeight = screen.height - top;
-    // 4 levels: the scaling's and this test's resize, as for full screen on X.
     Comparison shown = CompareImages(Cropped(screen, left, top, shownWidth, shownHeight),
-                                     Cropped(window, 0, 0, shownWidth, shownHeight), {4, 0.0});
+                                     Cropped(window, 0, 0, shownWidth, shownHeight), fittedTolerance);
     EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << run.Folder();
 }
 
@@ -556,12 +551,7 @@ TEST_P(FullScreenOnWayland, ComesBackToTheWindow)
     ProgramRun run(GetParam());
     if (!RunWithFullScreenOnWayland(run, true))
         return;
-    const Image screen = run.CompositorScreenshot();
-    const Image frame = run.Captured(40);
-    int left = 0, top = 0;
-    ASSERT_TRUE(FindPicture(screen, frame, left, top)) << "see " << run.Folder();
-    Comparison shown = CompareImages(Cropped(screen, left, top, frame.width, frame.height), frame);
-    EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << run.Folder();
+    ExpectTheFrameOnTheScreen(run.CompositorScreenshot(), run.Captured(40), run.Folder());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FullScreenOnWayland, testing::ValuesIn(programs),
