@@ -32,3 +32,9 @@ fi
 progress_run --status progress_build_status --quiet-unless '(Building|Linking) ' \
   "build in $(basename "$build")/${*:+ ($*)}" "$build/build.log" \
   cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" "$@"
+# The code builds without a warning on every compiler the set-up installs; CI holds to that.
+if grep -q 'warning:' "$build/build.log"; then
+  grep -A3 'warning:' "$build/build.log" | head -n 40 >&2
+  echo "build in $(basename "$build")/: compiler warnings (all of them in $build/build.log)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+fi
