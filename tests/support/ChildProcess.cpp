@@ -93,6 +93,15 @@ int WaitForChild(pid_t pid)
     return ShellStatus(status);
 }
 
+bool ChildEnded(pid_t pid, int& status)
+{
+    int raw = 0;
+    if (pid < 0 || waitpid(pid, &raw, WNOHANG) != pid)
+        return false;
+    status = ShellStatus(raw);
+    return true;
+}
+
 int RunChild(const ChildProcess& child)
 {
     return WaitForChild(StartChild(child).pid);

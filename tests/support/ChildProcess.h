@@ -27,6 +27,8 @@ StartedChild StartChild(const ChildProcess& child);
 // Waits for the child's end; its exit status as the shell gives it (128 + N for signal N), 127
 // for a program that could not be run, -1 for a child that was not started.
 int WaitForChild(pid_t pid);
+// Whether the started child has ended, without waiting; its status as the shell gives it then.
+bool ChildEnded(pid_t pid, int& status);
 // Starts the child and waits for it.
 int RunChild(const ChildProcess& child);
 // Runs the children, at most jobs at a time; their exit statuses in their order. It waits for any

@@ -360,21 +360,29 @@ int ProgramRun::Start()
         const size_t captures = static_cast<size_t>(
             std::count_if(script.begin(), script.end(),
                           [](const std::string& line) { return line.find(" capture ") != std::string::npos; }));
-        for (int tries = 0; tries < 6000 && ValuesAfterWord(ReadLines(reportPath), "capture").size() < captures;
+        bool ended = false;
+        for (int tries = 0; tries < 6000 && ValuesAfterWord(ReadLines(reportPath), "capture").size() < captures &&
+                            !(ended = ChildEnded(pid, status));
              ++tries)
             usleep(10000);
-        usleep(300000);
-        compositor->Screenshot(folder + "/compositor.png");
-        kill(pid, SIGTERM);
-        status = WaitForChild(pid);
+        if (!ended) {
+            usleep(300000);
+            compositor->Screenshot(folder + "/compositor.png");
+            kill(pid, SIGTERM);
+            status = WaitForChild(pid);
+        }
     } else if (endXServerAfterFirstSwap && server != nullptr) {
         const pid_t pid = StartChild(child).pid;
         // The driver writes the start-up facts at the end of the first swap.
-        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty(); ++tries)
+        bool endedEarly = false;
+        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty() &&
+                            !(endedEarly = ChildEnded(pid, status));
+             ++tries)
             usleep(10000);
         server.reset();
         const auto ended = std::chrono::steady_clock::now();
-        status = WaitForChild(pid);
+        if (!endedEarly)
+            status = WaitForChild(pid);
         secondsAfterTheXServerEnded =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
     } else {
