@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <string>
@@ -67,18 +68,32 @@ Lines Join(Lines first, const Lines& second)
 }
 
 // The frames every case keeps to: the panel opens in frame 1, the gestures act from frame 4
-// on, the panel closes in frame closeFrame and frame compareFrame is compared.
+// on, the panel closes two frames after the case's last line and a frame two after that is
+// compared (a frame of mirrabel's costs a quarter of a second).
 const unsigned firstGesture = 4;
-const unsigned closeFrame = 24;
-const unsigned compareFrame = 26;
 
 struct PanelCase {
     std::string program;
     std::string control;
-    Lines gesture;  // at the panel, between frames 2 and closeFrame - 1
+    Lines gesture;  // at the panel, from frame 2 on
     Lines keys;     // the same change by its keys, "at FRAME key NAME" lines
     Lines before;   // in both runs (a program put in a state the control needs)
+    std::string afterClosing = {};  // in both runs, the frame after the panel closes
 };
+
+// The last frame the lines act in.
+unsigned LastFrame(const Lines& lines)
+{
+    unsigned last = 0;
+    for (const std::string& line : lines)
+        last = std::max(last, static_cast<unsigned>(std::stoul(line.substr(line.find(' ') + 1))));
+    return last;
+}
+
+unsigned CloseFrame(const PanelCase& c)
+{
+    return std::max({LastFrame(c.gesture), LastFrame(c.keys), LastFrame(c.before), firstGesture}) + 2;
+}
 
 std::ostream& operator<<(std::ostream& out, const PanelCase& c)
 {
@@ -111,6 +126,7 @@ Image RunCase(const PanelCase& c, Input input)
         run.OnAnXServerOfItsOwn().TimeLimit(120).Script("events real");
     for (const std::string& line : c.before)
         run.Script(line);
+    const unsigned closeFrame = CloseFrame(c);
     if (throughPanel) {
         run.Script(At(1, "key f2"));
         for (const std::string& line : c.gesture)
@@ -120,7 +136,9 @@ Image RunCase(const PanelCase& c, Input input)
         for (const std::string& line : c.keys)
             run.Script(line);
     }
-    return run.RunToFrame(compareFrame);
+    if (!c.afterClosing.empty())
+        run.Script(At(closeFrame + 1, c.afterClosing));
+    return run.RunToFrame(closeFrame + 2);
 }
 
 void ExpectTheFrameOfItsKeys(const PanelCase& c, Input pointer)
@@ -164,10 +182,10 @@ const std::vector<PanelCase> nuvaroCases = {
      {At(f + 6, "key kp0")}, {At(2, "key e"), At(2, "key kp7"), At(3, "key kp4")}},
 };
 
-// Every key pressed in frame f with left shift held: the HDR programs' fine exposure steps.
+// The keys pressed with left shift held: the HDR programs' fine exposure steps.
 Lines Shifted(const Lines& keys)
 {
-    return Join(Join({At(2, "hold left shift")}, keys), {At(closeFrame, "release left shift")});
+    return Join(Join({At(2, "hold left shift")}, keys), {At(LastFrame(keys) + 1, "release left shift")});
 }
 
 const int sliderMiddle = (sliderLeft + sliderRight) / 2;
@@ -305,7 +323,7 @@ const std::vector<PanelCase> mirrabelCases = {
      Held("kp8", 5), {At(2, "key 3")}},
     // The mouse is the panel's while it is open and the camera's again once it is closed.
     {"mirrabel", "pointer moved over the picture turns nothing", {At(f, "motion 900 600")}, {}, {}},
-    {"mirrabel", "mouse look back after closing", {}, {}, {At(closeFrame + 1, "motion 700 450")}},
+    {"mirrabel", "mouse look back after closing", {}, {}, {}, "motion 700 450"},
     // Keys typed into the panel's text field go to it alone: q quits nothing, a held w moves
     // nothing, Escape leaves the field.
     {"mirrabel", "keys typed into a drag box's text field",
