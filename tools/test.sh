@@ -38,6 +38,9 @@ tests_finished() {
 
 run_ctest() {
   local log=$PWD/test.log results=$PWD/test-results.xml status=0
+  # A test runs beside one per core already: Mesa's software renderer drawing with one thread
+  # of its own spends less on waking others (mirrabel's frames, 2 at a time on 2 cores: 10%).
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
   local run=(ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --output-junit "$results" "$@")
   [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}")
   rm -f "$results"
