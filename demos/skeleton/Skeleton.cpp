@@ -101,6 +101,10 @@ void EndOnQuitSignals()
     sigaction(SIGTERM, &action, nullptr);
     action.sa_handler = OnQuitDeadline;
     sigaction(SIGALRM, &action, nullptr);
+    // A write to a display connection that is gone then fails instead of ending the program
+    // without a word, and Xlib's handler for the lost connection says why.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 // The window passes bind framebuffer 0. The SDL 1.2 layer over SDL 2 draws an OpenGL program

@@ -743,10 +743,42 @@ void AwaitPointerEvent(int type)
         TheDriver().Fail("pointer: the event never reached the program");
 }
 
+int xErrors = 0;
+
+int CountXError(Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+// The program's window, through the driver's connection, and where its place x, y lies on the
+// screen (and its attributes, if asked). The window SDL names may be gone for a moment (the
+// layer over SDL 3 has been seen to name one the X server no longer knew): SDL is asked again,
+// for up to 2 s.
+Window ProgramWindowOnTheScreen(Display* display, const char* what, int x, int y, int& rootX, int& rootY,
+                                XWindowAttributes* attributes = nullptr)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        const Window window = SyncedProgramWindow(what);
+        xErrors = 0;
+        XErrorHandler previous = XSetErrorHandler(CountXError);
+        if (attributes != nullptr)
+            XGetWindowAttributes(display, window, attributes);
+        Window child;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        if (xErrors == 0)
+            return window;
+        usleep(10000);
+    }
+    TheDriver().Fail(std::string(what) + ": the program's window is not on the X server");
+    return None;
+}
+
 // Through a connection of the driver's own, as another client (xdotool) would.
 void Driver::MovePointer(const Action& action)
 {
-    Window window = SyncedProgramWindow("pointer motion");
     Display* display = XOpenDisplay(nullptr);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (display == nullptr || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
@@ -756,12 +788,11 @@ void Driver::MovePointer(const Action& action)
     const bool down = action.kind == Action::PointerButtonDown;
     if (motion) {
         int rootX = 0, rootY = 0;
-        Window child;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), action.x, action.y,
-                              &rootX, &rootY, &child);
+        ProgramWindowOnTheScreen(display, "pointer motion", action.x, action.y, rootX, rootY);
         XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
         line += std::to_string(action.x) + " " + std::to_string(action.y);
     } else {
+        SyncedProgramWindow("pointer button");
         XTestFakeButtonEvent(display, action.button, down ? True : False, CurrentTime);
         line += std::string(down ? "button " : "buttonup ") + std::to_string(action.button);
     }
@@ -776,15 +807,12 @@ void Driver::MovePointer(const Action& action)
 // window lies, as a screenshot tool reads it.
 void Driver::CaptureWindow(const std::string& file)
 {
-    Window window = SyncedProgramWindow("window capture");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         Fail("window capture: cannot open the display");
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
     int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    ProgramWindowOnTheScreen(display, "window capture", 0, 0, x, y, &attributes);
     int screenWidth = DisplayWidth(display, DefaultScreen(display));
     int screenHeight = DisplayHeight(display, DefaultScreen(display));
     if (x < 0 || y < 0 || x + attributes.width > screenWidth || y + attributes.height > screenHeight)
