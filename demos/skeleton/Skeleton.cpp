@@ -91,6 +91,18 @@ int OnLostDisplay(Display*)
     _exit(1);
 }
 
+XErrorHandler xlibErrorHandler = nullptr;
+
+// A request about a window that is gone is no reason to end the program, as Xlib's own handler
+// would: the layer over SDL 3 has been seen asking where such a window lies, after mirrabel's
+// full-screen switch. SDL passes on to this handler the errors it does not expect itself.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return xlibErrorHandler(display, error);
+}
+
 // Replaces SDL's own handlers, which only queue a quit event that nothing may read any more.
 void EndOnQuitSignals()
 {
@@ -143,6 +155,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     onWayland = std::string(getenv("SDL_VIDEODRIVER")) == "wayland";
     if (ClassicLibrary() && onWayland)
         FailVideoInitialization("this SDL 1.2 library has no Wayland driver; run the program under X11 or Xwayland");
+    xlibErrorHandler = XSetErrorHandler(OnXError);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         FailVideoInitialization(SDL_GetError());
     atexit(SDL_Quit);

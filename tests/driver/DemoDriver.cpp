@@ -39,6 +39,8 @@
 //   at FRAME fail_video_mode N   the next N calls of SDL_SetVideoMode fail (return null)
 //   at FRAME focus           the X input focus taken from the window and given back, as when
 //                            other windows come and go (SDL then rereads the real keyboard)
+//   at FRAME gone_window     a request about a window that is not there, on the program's own
+//                            X connection (SDL's layer over SDL 3 has been seen to make one)
 //   timing FILE              the wall-clock time of every frame, in microseconds, one a line
 //   progress FILE            how far the run has got, for a person waiting on a long one:
 //                            rewritten after every swap as "frame N of LAST", N the frame just
@@ -107,8 +109,24 @@ void RefocusWindow()
     info.info.x11.unlock_func();
 }
 
+// Asks the X server, on the program's own connection, about a window that does not exist: the
+// BadWindow error goes to the handler the program has.
+void AskAboutAGoneWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return;
+    info.info.x11.lock_func();
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, 0x1fffffff, &attributes);
+    XSync(display, False);
+    info.info.x11.unlock_func();
+}
+
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
@@ -412,8 +430,8 @@ struct Driver {
         action.kind = Action::Quit;
         if (kind == "quit")
             return action;
-        if (kind == "focus") {
-            action.kind = Action::Focus;
+        if (kind == "focus" || kind == "gone_window") {
+            action.kind = kind == "focus" ? Action::Focus : Action::GoneWindow;
             return action;
         }
         if (kind == "capture" || kind == "window") {
@@ -550,6 +568,9 @@ struct Driver {
                 break;
             case Action::Focus:
                 RefocusWindow();
+                break;
+            case Action::GoneWindow:
+                AskAboutAGoneWindow();
                 break;
             case Action::Capture:
             case Action::WindowCapture:

@@ -247,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(Programs, OnATerminal, testing::ValuesIn(withoutADispla
                              return std::filesystem::path(info.param).filename().string();
                          });
 
+// An X error about a window that is gone ends no program: Xlib's own handler, which SDL passes
+// the errors it does not expect on to, would end it with status 1 (the layer over SDL 3 has
+// been seen asking about such a window after mirrabel's full-screen switch).
+TEST(XError, AboutAGoneWindowTheProgramGoesOn)
+{
+    ProgramRun run("nuvaro");
+    run.Script("at 2 gone_window").Script("at 4 quit");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"5"});
+}
+
 // When its X server goes away (the session ends, xvfb-run is stopped with Ctrl-C), the program
 // ends with one line instead of waiting on the lost connection: the layer over SDL 2 spun in its
 // event wait, called from the SDL_Quit that exit runs, and answered no signal.
