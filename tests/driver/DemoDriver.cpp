@@ -93,36 +93,39 @@ namespace {
 // Set by the program's SDL_EnableKeyRepeat calls.
 bool keyRepeat = false;
 
+// Runs work(display, window) on the program's own X connection, with SDL's lock held, and
+// waits until the X server has taken the requests.
+template <typename Work>
+void OnTheProgramsConnection(Work work)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return;
+    info.info.x11.lock_func();
+    work(info.info.x11.display, info.info.x11.window);
+    XSync(info.info.x11.display, False);
+    info.info.x11.unlock_func();
+}
+
 // Takes the X input focus from the program's window and gives it back; the events it causes
 // reach SDL in the program's next event drain.
 void RefocusWindow()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
-        return;
-    info.info.x11.lock_func();
-    Display* display = info.info.x11.display;
-    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSetInputFocus(display, info.info.x11.window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    info.info.x11.unlock_func();
+    OnTheProgramsConnection([](Display* display, Window window) {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    });
 }
 
-// Asks the X server, on the program's own connection, about a window that does not exist: the
-// BadWindow error goes to the handler the program has.
+// Asks the X server about a window that does not exist: the BadWindow error goes to the handler
+// the program has.
 void AskAboutAGoneWindow()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
-        return;
-    info.info.x11.lock_func();
-    Display* display = info.info.x11.display;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, 0x1fffffff, &attributes);
-    XSync(display, False);
-    info.info.x11.unlock_func();
+    OnTheProgramsConnection([](Display* display, Window) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, 0x1fffffff, &attributes);
+    });
 }
 
 struct Action {
