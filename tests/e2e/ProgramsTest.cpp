@@ -271,25 +271,27 @@ TEST_P(Program, EndsWithOneLineWhenItsXServerGoesAway)
     std::cout << GetParam() << " ended " << run.secondsAfterTheXServerEnded << " s after its X server\n";
 }
 
-// Where the picture lies in a screenshot: the first place where the picture's middle row is
-// found whole as it is, within that many levels; a part of it could match a blurred picture
-// elsewhere. Where the picture may run off the screen's right and bottom edges, the part of
-// the row on the screen is enough, if it is at least a third of the row.
-bool FindPicture(const Image& screen, const Image& picture, int& left, int& top, int levels = 1,
-                 bool mayRunOff = false)
+// Whether that row of the picture is on the screen as it is, within that many levels, with the
+// picture's top left corner at left, top; only its part on the screen where it runs off.
+bool RowShown(const Image& screen, const Image& picture, int left, int top, int row, int levels)
 {
-    const int row = picture.height / 2;
-    const int lastTop = mayRunOff ? screen.height - row - 1 : screen.height - picture.height;
-    const int lastLeft = screen.width - (mayRunOff ? picture.width / 3 : picture.width);
-    for (top = 0; top <= lastTop; ++top) {
-        for (left = 0; left <= lastLeft; ++left) {
-            const int shown = std::min(picture.width, screen.width - left);
-            bool same = true;
-            for (int x = 0; x < shown && same; ++x) {
-                for (int c = 0; c < 3 && same; ++c)
-                    same = std::abs(screen.At(left + x, top + row)[c] - picture.At(x, row)[c]) <= levels;
-            }
-            if (same)
+    const int shown = std::min(picture.width, screen.width - left);
+    for (int x = 0; x < shown; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(screen.At(left + x, top + row)[c] - picture.At(x, row)[c]) > levels)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where the picture lies in a screenshot: the first place where the picture's middle row is
+// found whole as it is; a part of it could match a blurred picture elsewhere.
+bool FindPicture(const Image& screen, const Image& picture, int& left, int& top)
+{
+    for (top = 0; top <= screen.height - picture.height; ++top) {
+        for (left = 0; left <= screen.width - picture.width; ++left) {
+            if (RowShown(screen, picture, left, top, picture.height / 2, 1))
                 return true;
         }
     }
@@ -304,6 +306,29 @@ Image Cropped(const Image& image, int left, int top, int width, int height)
     for (int y = top; y < top + height; ++y)
         cropped.pixels.insert(cropped.pixels.end(), image.At(left, y), image.At(left, y) + 4 * width);
     return cropped;
+}
+
+// Where a picture that may run off the screen's right and bottom edges lies: the first place
+// where all of its part on the screen, at least a third of it each way, matches within the
+// tolerance. The row looked for first is the middle one, or where the middle is off the screen
+// the lowest one on it (weston puts a window anywhere); the whole part is compared since near
+// rows of a picture scaled up can match one another.
+bool FindPictureRunningOff(const Image& screen, const Image& picture, ReferenceTolerance tolerance,
+                           int& left, int& top)
+{
+    for (top = 0; top <= screen.height - picture.height / 3; ++top) {
+        const int row = std::min(picture.height / 2, screen.height - 1 - top);
+        const int shownHeight = std::min(picture.height, screen.height - top);
+        for (left = 0; left <= screen.width - picture.width / 3; ++left) {
+            if (!RowShown(screen, picture, left, top, row, tolerance.channelTolerance))
+                continue;
+            const int shownWidth = std::min(picture.width, screen.width - left);
+            if (CompareImages(Cropped(screen, left, top, shownWidth, shownHeight),
+                              Cropped(picture, 0, 0, shownWidth, shownHeight), tolerance).matches)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The frame shown on the screen as it is, wherever it lies there.
@@ -549,11 +574,8 @@ TEST_P(FullScreenOnWayland, ShowsThePictureAtTheScreensSize)
     const Image screen = run.CompositorScreenshot();
     const Image window = FittedToTheScreen(run.Captured(40), screen.width, screen.height);
     int left = 0, top = 0;
-    ASSERT_TRUE(FindPicture(screen, window, left, top, 4, true)) << "no picture at the screen's size; see " << run.Folder();
-    const int shownWidth = screen.width - left, shownHeight = screen.height - top;
-    Comparison shown = CompareImages(Cropped(screen, left, top, shownWidth, shownHeight),
-                                     Cropped(window, 0, 0, shownWidth, shownHeight), fittedTolerance);
-    EXPECT_TRUE(shown.matches) << shown.message << " at " << left << "," << top << "; see " << run.Folder();
+    EXPECT_TRUE(FindPictureRunningOff(screen, window, fittedTolerance, left, top))
+        << "no picture at the screen's size; see " << run.Folder();
 }
 
 // ... and back in its window, the picture at its own size again.
