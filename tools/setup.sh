@@ -19,6 +19,8 @@ packages=(
   libsdl1.2-compat
   # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+  # a hung program's thread stacks in the test log (eu-stack)
+  elfutils
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
   # screenshots and window control for the run command

@@ -496,10 +496,11 @@ TEST(MirrabelPointer, RealMotionInTheWindowTurnsTheCameraAndTheProgramGoesOn)
         real.CaptureAt(8).Script("at 9 quit");
         const int status = real.Start();
         if (status == 124 && real.report.empty() && attempt == 1) {
-            std::cout << "mirrabel hung before its first swap (" << SdlStack() << "); once more\n";
+            std::cout << "mirrabel hung before its first swap (" << SdlStack() << "), its threads:\n"
+                      << real.threadStacks << "once more\n";
             continue;
         }
-        ASSERT_EQ(status, 0) << real.err;
+        ASSERT_EQ(status, 0) << real.err << real.threadStacks;
         EXPECT_EQ(real.ReportValues("frames"), std::vector<std::string>{"10"}) << real.err;
         turned = real.Captured(8);
         break;

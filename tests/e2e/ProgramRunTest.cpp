@@ -1,4 +1,4 @@
-// The harness's own promise about a run: one past its time limit ends.
+// The harness's own promise about a run: one past its time limit ends, and shows where it was.
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@ TEST(ProgramRun, EndsARunPastItsTimeLimit)
     run.Script("step 16").TimeLimit(1);
     EXPECT_EQ(run.Start(), 124) << run.err;
     EXPECT_EQ(run.err, "");
+    // Its threads' stacks, taken before the end, name where the program was.
+    EXPECT_NE(run.threadStacks.find("skeleton::Run("), std::string::npos) << run.threadStacks;
 }
 
 }  // namespace

@@ -386,12 +386,36 @@ int ProgramRun::Start()
         secondsAfterTheXServerEnded =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
     } else {
-        status = RunChild(child);
+        status = WaitTakingTheStacksOfAHang(StartChild(child).pid);
     }
     out = ReadFile(child.output);
     err = ReadFile(child.errors);
     report = ReadLines(reportPath);
     return status;
+}
+
+// pid is timeout's, the program its one child.
+int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid)
+{
+    const std::chrono::milliseconds limit(1000 * timeLimit);
+    const auto stacksTime = std::chrono::steady_clock::now() + limit - std::min(limit / 5, std::chrono::milliseconds(5000));
+    int ended = -1;
+    while (!ChildEnded(pid, ended)) {
+        if (std::chrono::steady_clock::now() < stacksTime) {
+            usleep(5000);
+            continue;
+        }
+        const std::string children = ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        if (!children.empty()) {
+            ChildProcess stacks;
+            stacks.arguments = {"eu-stack", "--module", "-p", children.substr(0, children.find(' '))};
+            stacks.output = stacks.errors = folder + "/stacks.txt";
+            RunChild(stacks);
+            threadStacks = ReadFile(stacks.output);
+        }
+        return WaitForChild(pid);
+    }
+    return ended;
 }
 
 Image ProgramRun::RunToFrame(unsigned frame)

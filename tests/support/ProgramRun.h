@@ -39,7 +39,9 @@ public:
     ProgramRun& EndTheXServerAfterTheFirstSwap();
     // How long the run may take before it counts as hung (default 300 s): it is asked to end
     // then (SIGTERM, which the programs answer by quitting), and killed 5 s later if it
-    // has not, and Start returns 124 or 137.
+    // has not, and Start returns 124 or 137. Shortly before (5 s, or a fifth of a short limit), the
+    // stacks of a program still running are taken (eu-stack, where it is installed) into
+    // threadStacks and stacks.txt: a hang shows where it waits.
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a
@@ -62,6 +64,7 @@ public:
     std::string err;  // standard error
     std::vector<std::string> report;  // the driver's report, one entry per line
     double secondsAfterTheXServerEnded = 0.0;
+    std::string threadStacks;  // of a program that ran into its time limit; see TimeLimit
 
     std::vector<std::string> OutLines() const;
     // Report lines that begin with the given word, without it.
@@ -74,6 +77,8 @@ public:
     std::string Folder() const { return folder; }
 
 private:
+    int WaitTakingTheStacksOfAHang(pid_t pid);
+
     std::string program;
     std::string executable;
     std::string folder;
