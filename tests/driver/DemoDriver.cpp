@@ -93,14 +93,20 @@ namespace {
 // Set by the program's SDL_EnableKeyRepeat calls.
 bool keyRepeat = false;
 
+// SDL's facts about the program's X connection and window; false where SDL runs on no X server.
+bool OnX11(SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11;
+}
+
 // Runs work(display, window) on the program's own X connection, with SDL's lock held, and
 // waits until the X server has taken the requests.
 template <typename Work>
 void OnTheProgramsConnection(Work work)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+    if (!OnX11(info))
         return;
     info.info.x11.lock_func();
     work(info.info.x11.display, info.info.x11.window);
@@ -721,8 +727,7 @@ uint8_t Channel(unsigned long pixel, unsigned long mask)
 Window SyncedProgramWindow(const char* what)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+    if (!OnX11(info))
         TheDriver().Fail(std::string(what) + " without an X11 window");
     info.info.x11.lock_func();
     XSync(info.info.x11.display, False);
@@ -750,8 +755,7 @@ Bool IsPointerEvent(Display*, XEvent* event, XPointer wanted)
 void AwaitPointerEvent(int type)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+    if (!OnX11(info))
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int wanted = type;
