@@ -140,22 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Program : public testing::TestWithParam<const char*> {};
 
-// With 100 ms frames, the first report falls due once more than 5000 ms have been summed: at
-// frame 51, counting 52 frames (the first measured from the start of the loop, 0 ms long).
-// The 60 seconds of simulated start-up must not count towards it.
+// A report falls due once more than 5000 ms of frames have been summed, the first frame measured
+// from the start of the loop (0 ms long): with 1000 ms frames at frame 6, counting 7 frames, and
+// then at frame 12, counting 6. The 60 seconds of simulated start-up must not count towards it.
+// The HDR programs also refresh a rate every 100 ms, and a report that falls due in a frame where
+// that window closes waits for the next frame (with longer frames than that it would never come):
+// they run 100 ms frames, reporting at frame 51 (52 frames) and at frame 102, where a window
+// closes, so one frame later (52 frames again).
 TEST_P(Program, ReportsItsFrameRateEveryFiveSeconds)
 {
-    ProgramRun run(GetParam());
-    run.Script("start 60000").Script("step 100").Script("at 110 key escape");
+    const std::string program = GetParam();
+    const bool refreshesARate = program == "parvissa" || program == "orsinek";
+    ProgramRun run(program);
+    run.Script("start 60000").Script(refreshesARate ? "step 100" : "step 1000");
+    run.Script(refreshesARate ? "at 110 key escape" : "at 14 key escape");
     ASSERT_EQ(run.Start(), 0) << run.err;
-    std::vector<std::string> expected = {"52 frames in 5 seconds = 10.4 FPS",
-                                         "51 frames in 5 seconds = 10.2 FPS"};
-    // The HDR programs also refresh a rate every 100 ms, which here closes a window every
-    // second frame. The second report falls due at frame 102, in which a window closes, so it
-    // comes one frame later.
-    std::string program = GetParam();
-    if (program == "parvissa" || program == "orsinek")
-        expected[1] = "52 frames in 5 seconds = 10.4 FPS";
+    const std::vector<std::string> expected =
+        refreshesARate ? std::vector<std::string>{"52 frames in 5 seconds = 10.4 FPS", "52 frames in 5 seconds = 10.4 FPS"}
+                       : std::vector<std::string>{"7 frames in 5 seconds = 1.4 FPS", "6 frames in 5 seconds = 1.2 FPS"};
     std::vector<std::string> reports;
     for (const std::string& line : run.OutLines()) {
         if (line.find(" frames in ") != std::string::npos)
