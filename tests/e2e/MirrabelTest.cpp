@@ -342,16 +342,27 @@ SpotFrames RunSpotCase(const SpotCase& spotCase, bool fullScreen)
     return {run.Captured(spotCase.ready + 1), run.Captured(spotCase.ready + 2)};
 }
 
-// Camera moves at 100 ms frames (0.5 units a frame, 0.1 with shift): forward 9 units and right
-// 1.5, then down 1.7, to (1.5, 2.3, -9), which is (1.5, -2.7, 0) from the spot light: inside
-// its pyramid, 3.09 units from the light, beyond its reach of 3. Then turned 45 degrees left and
-// 10 up, towards the lion's crown that the spot lights.
+// The camera's moves are the frame's duration times its speed, 0.005 units a millisecond (0.001
+// with shift): the long ones are made in 900 ms frames, 4.5 units each, the others in shorter
+// ones. A move in a frame takes the duration of the frame before it, so a frame with no key held
+// follows each change of step.
+
+// At 100 ms frames (0.5 units a frame, 0.1 with shift) right 1.5 and down 1.7, then forward 9,
+// to (1.5, 2.3, -9), which is (1.5, -2.7, 0) from the spot light: inside its pyramid, 3.09 units
+// from the light, beyond its reach of 3. Then turned 45 degrees left and 10 up, towards the
+// lion's crown that the spot lights.
 const std::vector<std::string> intoThePyramid = {
-    "step 100",
-    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 5 release d",
-    "at 20 hold left ctrl", "at 23 key left shift", "at 23 hold left shift",
-    "at 25 release left ctrl", "at 25 release left shift", "at 25 keyup left shift",
-    "at 26 motion 415 350",
+    "step 100", "at 2 hold d", "at 5 release d",
+    "at 2 hold left ctrl", "at 5 key left shift", "at 5 hold left shift",
+    "at 7 release left ctrl", "at 7 release left shift", "at 7 keyup left shift",
+    "at 6 step 900", "at 8 hold up", "at 10 release up",
+    "at 11 motion 415 350",
+};
+
+// Down 0.5 in a 100 ms frame, then forward 9: 1.5 units under the light, on its axis.
+const std::vector<std::string> underTheLight = {
+    "step 100", "at 2 hold left ctrl", "at 3 release left ctrl",
+    "at 2 step 900", "at 4 hold up", "at 6 release up",
 };
 
 std::vector<std::string> With(std::vector<std::string> script, const std::vector<std::string>& more)
@@ -360,15 +371,18 @@ std::vector<std::string> With(std::vector<std::string> script, const std::vector
     return script;
 }
 
+// The key pressed that many times in the frame.
+std::vector<std::string> Presses(const std::string& key, unsigned frame, unsigned times)
+{
+    return std::vector<std::string>(times, "at " + std::to_string(frame) + " key " + key);
+}
+
 // 200 ms frames: 1 unit a frame, 0.2 with shift.
 const SpotCase spotCases[] = {
-    {"CameraInThePyramidBeyondTheReach", intoThePyramid, 27},
-    // Forward 9 and down 0.5: 1.5 units under the light, on its axis; turned 6 degrees left and
-    // 30.8 down, where the unit vector to the camera and the axis have a dot product above 1.
-    {"CameraExactlyOnTheAxis",
-     {"step 100", "at 2 hold up", "at 20 release up", "at 2 hold left ctrl", "at 3 release left ctrl",
-      "at 21 motion 610 554"},
-     22},
+    {"CameraInThePyramidBeyondTheReach", intoThePyramid, 12},
+    // Turned 6 degrees left and 30.8 down, where the unit vector to the camera and the axis have a
+    // dot product above 1.
+    {"CameraExactlyOnTheAxis", With(underTheLight, {"at 7 motion 610 554"}), 8},
     // The spot at (-3, 2, -10) shining along +x at the lion's ear, the camera 3 units left.
     {"AxisAlongX",
      {"step 200", "at 2 key 8", "at 3 hold kp4", "at 3 hold kp3", "at 6 release kp4", "at 6 release kp3",
@@ -383,31 +397,27 @@ const SpotCase spotCases[] = {
       "at 11 release left shift", "at 11 keyup left shift"},
      13},
     // Keypad 7 in mode 5: 0.2 + 0.5.
-    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp7", 3, 5)), 8},
+    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, Presses("kp7", 3, 5)), 4},
     // 1.2: as wide as 0.8, since only the cosine counts.
-    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp7", 3, 10)), 13},
-    // The camera 1.5 units under the light, looking down 30 degrees, inside the wide cone's volume.
+    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, Presses("kp7", 3, 10)), 4},
+    // Looking down 30 degrees, inside the wide cone's volume.
     {"CameraInsideAWideCone",
-     With({"step 100", "at 2 hold up", "at 20 release up", "at 2 hold left ctrl", "at 3 release left ctrl",
-           "at 21 motion 640 550", "at 21 key 9"},
-          KeyPressesInFrames("kp7", 22, 5)),
-     27},
-    // 50 ms frames (0.25 units a frame): forward 9, right 1.5 and down 1.25, to 2.25 under the
-    // light and 1.5 beside its axis, where the pyramid's side face is 1.46 from it: 0.03 outside
-    // the face, within the near plane's reach of it. Turned 90 degrees left and 12 down, to look
-    // through that face at the crown.
+     With(With(underTheLight, {"at 7 motion 640 550", "at 7 key 9"}), Presses("kp7", 8, 5)), 9},
+    // 50 ms frames (0.25 units a frame): right 1.5 and down 1.25, then forward 9, to 2.25 under
+    // the light and 1.5 beside its axis, where the pyramid's side face is 1.46 from it: 0.03
+    // outside the face, within the near plane's reach of it. Turned 90 degrees left and 12 down,
+    // to look through that face at the crown.
     {"CameraJustOutsideASideFace",
-     {"step 50", "at 2 hold up", "at 38 release up", "at 2 hold d", "at 8 release d", "at 38 hold left ctrl",
-      "at 43 release left ctrl", "at 44 motion 190 460"},
-     45},
+     {"step 50", "at 2 hold d", "at 8 release d", "at 2 hold left ctrl", "at 7 release left ctrl",
+      "at 7 step 900", "at 9 hold up", "at 11 release up", "at 12 motion 190 460"},
+     13},
     // Keypad 1 twice in mode 5: an angle of 0, where the pyramid is a line and the cone lights
     // nothing either.
-    {"ZeroAngle", With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp1", 3, 2)), 5, 0},
+    {"ZeroAngle", With({"step 16", "at 2 key 9"}, Presses("kp1", 3, 2)), 4, 0},
     // The default view with the light straight into the window (no depth of field).
     {"LightStraightIntoTheWindow", {"step 16", "at 2 key 0", "at 2 key enter"}, 3},
     // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
-    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 27 key 9"}), KeyPressesInFrames("kp1", 28, 4)),
-     32},
+    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 12 key 9"}), Presses("kp1", 13, 4)), 14},
 };
 
 void PrintTo(const SpotCase& spotCase, std::ostream* out)
