@@ -192,18 +192,19 @@ TEST(MirrabelKeys, KeypadOneStopsWhereItShould)
         script.push_back(line);
     script.push_back("at 6 key kp0");
     script.push_back("at 6 key 5");
-    for (const std::string& line : KeyPressesInFrames("kp1", 7, 10))  // 0.1 after nine
+    for (const std::string& line : KeyPressesInOneFrame("kp1", 7, 9))  // 0.1 after nine
         script.push_back(line);
-    script.push_back("at 17 key kp0");
-    script.push_back("at 17 key 9");
-    for (const std::string& line : KeyPressesInFrames("kp1", 18, 2))  // spot angle 0
+    script.push_back("at 8 key kp1");
+    script.push_back("at 9 key kp0");
+    script.push_back("at 9 key 9");
+    for (const std::string& line : KeyPressesInOneFrame("kp1", 10, 2))  // spot angle 0
         script.push_back(line);
-    script.push_back("at 20 key enter");  // spot off
-    ProgramRun run = RunMirrabel(script, {3, 4, 5, 15, 16, 19, 20});
+    script.push_back("at 11 key enter");  // spot off
+    ProgramRun run = RunMirrabel(script, {3, 4, 5, 7, 8, 10, 11});
     EXPECT_FALSE(SamePicture(run.Captured(3), run.Captured(4))) << "1.5 to 1.0 to 0.5";
     EXPECT_TRUE(SamePicture(run.Captured(4), run.Captured(5))) << "no step below 0.5";
-    EXPECT_TRUE(SamePicture(run.Captured(15), run.Captured(16))) << "no step below 0.1";
-    EXPECT_TRUE(SamePicture(run.Captured(19), run.Captured(20))) << "a spot angle of 0 lights nothing";
+    EXPECT_TRUE(SamePicture(run.Captured(7), run.Captured(8))) << "no step below 0.1";
+    EXPECT_TRUE(SamePicture(run.Captured(10), run.Captured(11))) << "a spot angle of 0 lights nothing";
 }
 
 // The number of pixels that one picture has bluer than another by more than a few levels.
@@ -371,12 +372,6 @@ std::vector<std::string> With(std::vector<std::string> script, const std::vector
     return script;
 }
 
-// The key pressed that many times in the frame.
-std::vector<std::string> Presses(const std::string& key, unsigned frame, unsigned times)
-{
-    return std::vector<std::string>(times, "at " + std::to_string(frame) + " key " + key);
-}
-
 // 200 ms frames: 1 unit a frame, 0.2 with shift.
 const SpotCase spotCases[] = {
     {"CameraInThePyramidBeyondTheReach", intoThePyramid, 12},
@@ -397,12 +392,12 @@ const SpotCase spotCases[] = {
       "at 11 release left shift", "at 11 keyup left shift"},
      13},
     // Keypad 7 in mode 5: 0.2 + 0.5.
-    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, Presses("kp7", 3, 5)), 4},
+    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp7", 3, 5)), 4},
     // 1.2: as wide as 0.8, since only the cosine counts.
-    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, Presses("kp7", 3, 10)), 4},
+    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp7", 3, 10)), 4},
     // Looking down 30 degrees, inside the wide cone's volume.
     {"CameraInsideAWideCone",
-     With(With(underTheLight, {"at 7 motion 640 550", "at 7 key 9"}), Presses("kp7", 8, 5)), 9},
+     With(With(underTheLight, {"at 7 motion 640 550", "at 7 key 9"}), KeyPressesInOneFrame("kp7", 8, 5)), 9},
     // 50 ms frames (0.25 units a frame): right 1.5 and down 1.25, then forward 9, to 2.25 under
     // the light and 1.5 beside its axis, where the pyramid's side face is 1.46 from it: 0.03
     // outside the face, within the near plane's reach of it. Turned 90 degrees left and 12 down,
@@ -413,11 +408,11 @@ const SpotCase spotCases[] = {
      13},
     // Keypad 1 twice in mode 5: an angle of 0, where the pyramid is a line and the cone lights
     // nothing either.
-    {"ZeroAngle", With({"step 16", "at 2 key 9"}, Presses("kp1", 3, 2)), 4, 0},
+    {"ZeroAngle", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp1", 3, 2)), 4, 0},
     // The default view with the light straight into the window (no depth of field).
     {"LightStraightIntoTheWindow", {"step 16", "at 2 key 0", "at 2 key enter"}, 3},
     // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
-    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 12 key 9"}), Presses("kp1", 13, 4)), 14},
+    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 12 key 9"}), KeyPressesInOneFrame("kp1", 13, 4)), 14},
 };
 
 void PrintTo(const SpotCase& spotCase, std::ostream* out)
@@ -720,10 +715,10 @@ double DarkeningAtTheCorners(const Image& with, const Image& without)
 // then a tenth of the start's (it scales with the strength; measured 0.097, and 0.199 at 0.2).
 TEST(MirrabelKeys, OcclusionStrengthStopsAtATenth)
 {
-    ProgramRun run = RunMirrabel(With(With(ambientAlone, KeyPressesInFrames("kp1", 3, 12)), {"at 16 key enter"}),
-                                 {2, 15, 16});
-    const double full = DarkeningAtTheCorners(run.Captured(2), run.Captured(16));
-    const double least = DarkeningAtTheCorners(run.Captured(15), run.Captured(16));
+    ProgramRun run = RunMirrabel(With(With(ambientAlone, KeyPressesInOneFrame("kp1", 3, 12)), {"at 4 key enter"}),
+                                 {2, 3, 4});
+    const double full = DarkeningAtTheCorners(run.Captured(2), run.Captured(4));
+    const double least = DarkeningAtTheCorners(run.Captured(3), run.Captured(4));
     EXPECT_GT(full, 50000.0);
     EXPECT_NEAR(least / full, 0.1, 0.015);
 }
@@ -796,12 +791,12 @@ TEST(MirrabelKeys, PointLightRadiusStopsAtHalfAUnit)
 // angle.
 TEST(MirrabelKeys, SpotAngleHasNoLimit)
 {
-    ProgramRun run = RunMirrabel(With(With({"step 16", "at 2 key 9"}, KeyPressesInFrames("kp1", 3, 4)),
-                                      KeyPressesInFrames("kp7", 8, 20)),
-                                 {7, 28});
-    const Comparison negative = CompareWithReference(run.Captured(7), "mirrabel/default", run.Folder());
+    ProgramRun run = RunMirrabel(With(With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp1", 3, 4)),
+                                      KeyPressesInOneFrame("kp7", 4, 20)),
+                                 {3, 4});
+    const Comparison negative = CompareWithReference(run.Captured(3), "mirrabel/default", run.Folder());
     EXPECT_TRUE(negative.matches) << "-0.2: " << negative.message;
-    const Comparison beyondOne = CompareWithReference(run.Captured(28), "mirrabel/default", run.Folder());
+    const Comparison beyondOne = CompareWithReference(run.Captured(4), "mirrabel/default", run.Folder());
     EXPECT_TRUE(beyondOne.matches) << "1.8: " << beyondOne.message;
 }
 

@@ -433,6 +433,11 @@ std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned fir
     return lines;
 }
 
+std::vector<std::string> KeyPressesInOneFrame(const std::string& key, unsigned frame, unsigned times)
+{
+    return std::vector<std::string>(times, "at " + std::to_string(frame) + " key " + key);
+}
+
 std::vector<std::string> ProgramRun::OutLines() const
 {
     return SplitLines(out);

@@ -97,6 +97,8 @@ private:
 
 // Script lines pressing the key once in each of count frames from the first one on.
 std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
+// Script lines pressing the key that many times in the one frame.
+std::vector<std::string> KeyPressesInOneFrame(const std::string& key, unsigned frame, unsigned times);
 
 // The text as one word for the shell, in single quotes.
 std::string ShellQuote(const std::string& text);
