@@ -132,14 +132,15 @@ TEST(MirrabelReference, LightsAnimated)
 
 // --- keys ----------------------------------------------------------------------------------
 
-// Each mode's keypad keys change the picture, and keypad 0 brings back the default one. 100 ms
-// frames: a held key moves its subject 0.5 units a frame.
+// Each mode's keypad keys change the picture, and keypad 0 brings back the default one. 200 ms
+// frames: a held key moves its subject 1 unit a frame. Each mode's key comes in the frame of the
+// last mode's keypad 0, its edit in the next frame and the edited picture in the one after.
 TEST(MirrabelKeys, EachModesEditsChangeThePictureAndKeypadZeroRestoresIt)
 {
     struct ModeEdit {
         const char* name;
         const char* modeKey;
-        std::vector<std::string> keys;  // held for frames 1 and 2 of the mode, or pressed in frame 1
+        std::vector<std::string> keys;  // held for frame 1 of the mode, or pressed in it
         bool held;
     };
     const ModeEdit edits[] = {
@@ -154,7 +155,7 @@ TEST(MirrabelKeys, EachModesEditsChangeThePictureAndKeypadZeroRestoresIt)
         {"spot light angle", "9", {"kp7"}, false},
         {"depth of field", "0", {"kp8", "kp3"}, true},
     };
-    std::vector<std::string> script = {"step 100"};
+    std::vector<std::string> script = {"step 200"};
     std::vector<unsigned> frames = {2};
     unsigned frame = 3;
     for (const ModeEdit& edit : edits) {
@@ -162,15 +163,15 @@ TEST(MirrabelKeys, EachModesEditsChangeThePictureAndKeypadZeroRestoresIt)
         for (const std::string& key : edit.keys) {
             if (edit.held) {
                 script.push_back("at " + std::to_string(frame + 1) + " hold " + key);
-                script.push_back("at " + std::to_string(frame + 3) + " release " + key);
+                script.push_back("at " + std::to_string(frame + 2) + " release " + key);
             } else {
                 script.push_back("at " + std::to_string(frame + 1) + " key " + key);
             }
         }
-        frames.push_back(frame + 3);  // edited
-        script.push_back("at " + std::to_string(frame + 4) + " key kp0");
-        frames.push_back(frame + 4);  // reset
-        frame += 5;
+        frames.push_back(frame + 2);  // edited
+        frame += 3;
+        script.push_back("at " + std::to_string(frame) + " key kp0");
+        frames.push_back(frame);  // reset
     }
     ProgramRun run = RunMirrabel(script, frames);
     const Image start = run.Captured(2);
