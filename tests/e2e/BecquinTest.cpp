@@ -18,17 +18,6 @@ namespace {
 
 using Script = std::vector<std::string>;
 
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
-}
-
-// Key presses, all in the event drain of one frame.
-Script Presses(unsigned frame, const std::string& key, int count)
-{
-    return Script(static_cast<size_t>(count), At(frame, "key " + key));
-}
-
 Script operator+(Script a, const Script& b)
 {
     a.insert(a.end(), b.begin(), b.end());

@@ -193,12 +193,12 @@ TEST(MirrabelKeys, KeypadOneStopsWhereItShould)
         script.push_back(line);
     script.push_back("at 6 key kp0");
     script.push_back("at 6 key 5");
-    for (const std::string& line : KeyPressesInOneFrame("kp1", 7, 9))  // 0.1 after nine
+    for (const std::string& line : Presses(7, "kp1", 9))  // 0.1 after nine
         script.push_back(line);
     script.push_back("at 8 key kp1");
     script.push_back("at 9 key kp0");
     script.push_back("at 9 key 9");
-    for (const std::string& line : KeyPressesInOneFrame("kp1", 10, 2))  // spot angle 0
+    for (const std::string& line : Presses(10, "kp1", 2))  // spot angle 0
         script.push_back(line);
     script.push_back("at 11 key enter");  // spot off
     ProgramRun run = RunMirrabel(script, {3, 4, 5, 7, 8, 10, 11});
@@ -393,12 +393,12 @@ const SpotCase spotCases[] = {
       "at 11 release left shift", "at 11 keyup left shift"},
      13},
     // Keypad 7 in mode 5: 0.2 + 0.5.
-    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp7", 3, 5)), 4},
+    {"ConeWiderThanAHemisphere", With({"step 16", "at 2 key 9"}, Presses(3, "kp7", 5)), 4},
     // 1.2: as wide as 0.8, since only the cosine counts.
-    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp7", 3, 10)), 4},
+    {"AngleAboveOne", With({"step 16", "at 2 key 9"}, Presses(3, "kp7", 10)), 4},
     // Looking down 30 degrees, inside the wide cone's volume.
     {"CameraInsideAWideCone",
-     With(With(underTheLight, {"at 7 motion 640 550", "at 7 key 9"}), KeyPressesInOneFrame("kp7", 8, 5)), 9},
+     With(With(underTheLight, {"at 7 motion 640 550", "at 7 key 9"}), Presses(8, "kp7", 5)), 9},
     // 50 ms frames (0.25 units a frame): right 1.5 and down 1.25, then forward 9, to 2.25 under
     // the light and 1.5 beside its axis, where the pyramid's side face is 1.46 from it: 0.03
     // outside the face, within the near plane's reach of it. Turned 90 degrees left and 12 down,
@@ -409,11 +409,11 @@ const SpotCase spotCases[] = {
      13},
     // Keypad 1 twice in mode 5: an angle of 0, where the pyramid is a line and the cone lights
     // nothing either.
-    {"ZeroAngle", With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp1", 3, 2)), 4, 0},
+    {"ZeroAngle", With({"step 16", "at 2 key 9"}, Presses(3, "kp1", 2)), 4, 0},
     // The default view with the light straight into the window (no depth of field).
     {"LightStraightIntoTheWindow", {"step 16", "at 2 key 0", "at 2 key enter"}, 3},
     // Keypad 1 four times in mode 5: -0.2, with the camera as in the first case.
-    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 12 key 9"}), KeyPressesInOneFrame("kp1", 13, 4)), 14},
+    {"NegativeAngleSeenFromInside", With(With(intoThePyramid, {"at 12 key 9"}), Presses(13, "kp1", 4)), 14},
 };
 
 void PrintTo(const SpotCase& spotCase, std::ostream* out)
@@ -716,7 +716,7 @@ double DarkeningAtTheCorners(const Image& with, const Image& without)
 // then a tenth of the start's (it scales with the strength; measured 0.097, and 0.199 at 0.2).
 TEST(MirrabelKeys, OcclusionStrengthStopsAtATenth)
 {
-    ProgramRun run = RunMirrabel(With(With(ambientAlone, KeyPressesInOneFrame("kp1", 3, 12)), {"at 4 key enter"}),
+    ProgramRun run = RunMirrabel(With(With(ambientAlone, Presses(3, "kp1", 12)), {"at 4 key enter"}),
                                  {2, 3, 4});
     const double full = DarkeningAtTheCorners(run.Captured(2), run.Captured(4));
     const double least = DarkeningAtTheCorners(run.Captured(3), run.Captured(4));
@@ -724,25 +724,28 @@ TEST(MirrabelKeys, OcclusionStrengthStopsAtATenth)
     EXPECT_NEAR(least / full, 0.1, 0.015);
 }
 
-// 100 ms frames (0.5 units a frame, 0.1 with shift): the camera forward 9 and right 5, to
-// (5, 4, -9), then turned to look straight down at the floor 8 units below.
-const std::vector<std::string> cameraOverTheFloor = {
-    "step 100",
-    "at 2 hold up", "at 20 release up", "at 2 hold d", "at 12 release d",
-    "at 21 motion 640 625", "at 22 motion 640 625",
-};
+// The camera forward 9 and right 5, to (5, 4, -9), then turned to look straight down at the floor
+// 8 units below. At 100 ms frames (0.5 units a frame, 0.1 with shift) right 0.5 in frame 3; the
+// rest in 900 ms frames (4.5 units a frame) from the fast frame on, then the turn. A move takes
+// the duration of the frame before it, so the step changes two frames before the fast one.
+std::vector<std::string> CameraOverTheFloor(unsigned fast)
+{
+    return {"step 100", "at 3 hold d", "at 4 release d", At(fast - 2, "step 900"),
+            At(fast, "hold d"), At(fast + 1, "release d"), At(fast, "hold up"), At(fast + 2, "release up"),
+            At(fast + 2, "motion 640 625"), At(fast + 3, "motion 640 625")};
+}
 
 const double overTheFloorEye[3] = {5.0, 4.0, -9.0};
 
 // The point light moved from (0, 0, -10) to (5, -3.7, -9), 0.3 above the floor under the
-// camera. From frame 27 only the point light, straight into the window, with the keypad on it.
-const std::vector<std::string> pointLightOverTheFloor = With(cameraOverTheFloor, {
-    "at 2 key 7", "at 3 hold kp6", "at 13 release kp6", "at 3 hold kp5", "at 5 release kp5",
-    "at 3 hold kp3", "at 10 release kp3",
-    "at 23 key left shift", "at 23 hold left shift", "at 23 hold kp3", "at 25 release kp3",
-    "at 25 release left shift", "at 25 keyup left shift",
-    "at 26 key 0", "at 26 key enter", "at 26 key 6", "at 26 key enter", "at 26 key 5", "at 26 key [*]",
-    "at 26 key 8", "at 26 key enter", "at 26 key 7",
+// camera. From frame 17 only the point light, straight into the window, with the keypad on it.
+const std::vector<std::string> pointLightOverTheFloor = With(CameraOverTheFloor(13), {
+    "at 2 key 7", "at 3 hold kp6", "at 4 release kp6", "at 13 hold kp6", "at 14 release kp6",
+    "at 3 hold kp5", "at 5 release kp5", "at 3 hold kp3", "at 10 release kp3",
+    "at 10 key left shift", "at 10 hold left shift", "at 10 hold kp3", "at 12 release kp3",
+    "at 12 release left shift", "at 12 keyup left shift",
+    "at 17 key 0", "at 17 key enter", "at 17 key 6", "at 17 key enter", "at 17 key 5", "at 17 key [*]",
+    "at 17 key 8", "at 17 key enter", "at 17 key 7",
 });
 
 // The mean radius, in world units, out to which a light adds more than 2 levels to the channel,
@@ -779,12 +782,12 @@ double LitRadiusOnTheFloor(const Image& lit, const Image& unlit, int channel, do
 // at a radius of 1.0, 1.429 at 1.5, where the expected are 0.95 and 1.47).
 TEST(MirrabelKeys, PointLightRadiusStopsAtHalfAUnit)
 {
-    ProgramRun run = RunMirrabel(With(With(pointLightOverTheFloor, KeyPressesInFrames("kp1", 27, 5)),
-                                      {"at 34 key enter"}),
-                                 {27, 33, 34});
-    const Image unlit = run.Captured(34);
-    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(27), unlit, 0, 5.0, -9.0), 0.95, 0.04) << "one press: 1.0";
-    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(33), unlit, 0, 5.0, -9.0), 0.4, 0.03) << "five presses: 0.5";
+    ProgramRun run = RunMirrabel(With(With(pointLightOverTheFloor, KeyPressesInFrames("kp1", 18, 5)),
+                                      {"at 25 key enter"}),
+                                 {18, 24, 25});
+    const Image unlit = run.Captured(25);
+    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(18), unlit, 0, 5.0, -9.0), 0.95, 0.04) << "one press: 1.0";
+    EXPECT_NEAR(LitRadiusOnTheFloor(run.Captured(24), unlit, 0, 5.0, -9.0), 0.4, 0.03) << "five presses: 0.5";
 }
 
 // Keypad 1 and 7 in mode 5 have no limit: four presses of keypad 1 give -0.2, twenty of
@@ -792,8 +795,8 @@ TEST(MirrabelKeys, PointLightRadiusStopsAtHalfAUnit)
 // angle.
 TEST(MirrabelKeys, SpotAngleHasNoLimit)
 {
-    ProgramRun run = RunMirrabel(With(With({"step 16", "at 2 key 9"}, KeyPressesInOneFrame("kp1", 3, 4)),
-                                      KeyPressesInOneFrame("kp7", 4, 20)),
+    ProgramRun run = RunMirrabel(With(With({"step 16", "at 2 key 9"}, Presses(3, "kp1", 4)),
+                                      Presses(4, "kp7", 20)),
                                  {3, 4});
     const Comparison negative = CompareWithReference(run.Captured(3), "mirrabel/default", run.Folder());
     EXPECT_TRUE(negative.matches) << "-0.2: " << negative.message;
@@ -802,12 +805,13 @@ TEST(MirrabelKeys, SpotAngleHasNoLimit)
 }
 
 // The spot 3 units above the floor at (5, -1, -9), reach 5, right under the camera; from frame
-// 24 only the spot light, straight into the window, the keypad on its angle.
-const std::vector<std::string> spotOverTheFloor = With(cameraOverTheFloor, {
-    "at 2 key 8", "at 3 hold kp3", "at 15 release kp3", "at 3 hold kp6", "at 13 release kp6",
-    "at 15 key kp7", "at 16 key kp7", "at 17 key kp7", "at 18 key kp7",
-    "at 23 key 0", "at 23 key enter", "at 23 key 6", "at 23 key enter", "at 23 key 5", "at 23 key [*]",
-    "at 23 key 7", "at 23 key enter", "at 23 key 9",
+// 11 only the spot light, straight into the window, the keypad on its angle.
+const std::vector<std::string> spotOverTheFloor = With(CameraOverTheFloor(7), {
+    "at 2 key 8", "at 3 hold kp3", "at 6 release kp3", "at 7 hold kp3", "at 8 release kp3",
+    "at 3 hold kp6", "at 4 release kp6", "at 7 hold kp6", "at 8 release kp6",
+    "at 9 key kp7", "at 9 key kp7", "at 9 key kp7", "at 9 key kp7",
+    "at 11 key 0", "at 11 key enter", "at 11 key 6", "at 11 key enter", "at 11 key 5", "at 11 key [*]",
+    "at 11 key 7", "at 11 key enter", "at 11 key 9",
 });
 
 // Where along a direction on the floor, in world units from the spot's foot at (5, -4, -9), the
@@ -841,11 +845,11 @@ double HalfLightRadius(const Image& cone, const Image& wide, double direction)
 // that fraction at both.
 TEST(MirrabelEffects, SpotLightFallsToHalfWhereItsAngleSays)
 {
-    ProgramRun run = RunMirrabel(With(spotOverTheFloor, {"at 25 key kp7", "at 26 key kp7", "at 27 key kp7"}),
-                                 {24, 25, 27});
-    const Image wide = run.Captured(27);
+    ProgramRun run = RunMirrabel(With(spotOverTheFloor, {"at 13 key kp7", "at 14 key kp7", "at 15 key kp7"}),
+                                 {12, 13, 15});
+    const Image wide = run.Captured(15);
     const double pi = 3.14159265358979;
-    for (const auto& [frame, angle] : {std::pair<unsigned, double>{24, 0.2}, {25, 0.3}}) {
+    for (const auto& [frame, angle] : {std::pair<unsigned, double>{12, 0.2}, {13, 0.3}}) {
         const Image cone = run.Captured(frame);
         const double edge = 3.0 * 2.0 * std::tan(angle * pi / 2);
         double sum = 0.0;

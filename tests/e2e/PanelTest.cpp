@@ -29,11 +29,6 @@ const int raiseButtonX = 52;
 const int sliderLeft = 66, sliderRight = 226;
 const int buttonX = 40;
 
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
-}
-
 std::string Place(int x, int y)
 {
     return std::to_string(x) + " " + std::to_string(y);

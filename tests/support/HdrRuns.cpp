@@ -8,20 +8,10 @@
 
 namespace hdr_runs {
 
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
-}
-
 Script operator+(Script first, const Script& second)
 {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-Script Presses(unsigned frame, const std::string& key, int count)
-{
-    return Script(static_cast<size_t>(count), At(frame, "key " + key));
 }
 
 Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count)

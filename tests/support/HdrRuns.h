@@ -14,12 +14,9 @@ namespace hdr_runs {
 
 using Script = std::vector<std::string>;
 
-std::string At(unsigned frame, const std::string& action);
 Script operator+(Script first, const Script& second);
 
-// The key pressed count times, all in the event drain of one frame.
-Script Presses(unsigned frame, const std::string& key, int count);
-// The same with another key held through that frame ("right shift").
+// Presses (ProgramRun.h) with another key held through that frame ("right shift").
 Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count);
 // The same with the left shift key held.
 Script ShiftedPresses(unsigned frame, const std::string& key, int count);

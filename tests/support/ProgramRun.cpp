@@ -433,9 +433,14 @@ std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned fir
     return lines;
 }
 
-std::vector<std::string> KeyPressesInOneFrame(const std::string& key, unsigned frame, unsigned times)
+std::string At(unsigned frame, const std::string& action)
 {
-    return std::vector<std::string>(times, "at " + std::to_string(frame) + " key " + key);
+    return "at " + std::to_string(frame) + " " + action;
+}
+
+std::vector<std::string> Presses(unsigned frame, const std::string& key, int count)
+{
+    return std::vector<std::string>(static_cast<size_t>(count), At(frame, "key " + key));
 }
 
 std::vector<std::string> ProgramRun::OutLines() const

@@ -97,8 +97,10 @@ private:
 
 // Script lines pressing the key once in each of count frames from the first one on.
 std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
-// Script lines pressing the key that many times in the one frame.
-std::vector<std::string> KeyPressesInOneFrame(const std::string& key, unsigned frame, unsigned times);
+// A script line: the action in that frame ("at 3 key f1").
+std::string At(unsigned frame, const std::string& action);
+// The key pressed count times, all in the event drain of one frame.
+std::vector<std::string> Presses(unsigned frame, const std::string& key, int count);
 
 // The text as one word for the shell, in single quotes.
 std::string ShellQuote(const std::string& text);
