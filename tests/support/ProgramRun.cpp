@@ -425,17 +425,17 @@ Image ProgramRun::RunToFrame(unsigned frame)
     return Captured(frame);
 }
 
+std::string At(unsigned frame, const std::string& action)
+{
+    return "at " + std::to_string(frame) + " " + action;
+}
+
 std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count)
 {
     std::vector<std::string> lines;
     for (unsigned frame = first; frame < first + count; ++frame)
-        lines.push_back("at " + std::to_string(frame) + " key " + key);
+        lines.push_back(At(frame, "key " + key));
     return lines;
-}
-
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
 }
 
 std::vector<std::string> Presses(unsigned frame, const std::string& key, int count)
