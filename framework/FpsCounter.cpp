@@ -4,7 +4,7 @@
 
 FpsCounter::FpsCounter(Uint32 printSeconds, Uint32 updateMs)
     : Timer(), windowFrames(0), reportFrames(0), frameInterval(0), printSeconds(0),
-      windowStart(0), updateMs(0), frameRate(0.0f)
+      windowStart(0), updateMs(0), frameRate(0.0f), reportWaiting(false)
 {
     Reset();
     this->printSeconds = printSeconds;
@@ -18,6 +18,7 @@ void FpsCounter::Reset()
     reportFrames = 0;
     frameRate = 0.0f;
     windowStart = 0;
+    reportWaiting = false;
 }
 
 void FpsCounter::Start()
@@ -40,12 +41,18 @@ void FpsCounter::Update()
         windowStart = now;
     }
 
-    if (printSeconds != 0 && windowFrames != 0 && GetTotal() > printSeconds * 1000) {
+    // A report due in a call that closes a rate window waits for the next call, and no longer:
+    // with frames longer than the window every call closes one.
+    const bool due = printSeconds != 0 && GetTotal() > printSeconds * 1000;
+    if (due && (windowFrames != 0 || reportWaiting)) {
+        reportWaiting = false;
         double rate = static_cast<double>(reportFrames) / printSeconds;
         std::cout << reportFrames << " frames in " << printSeconds << " seconds = "
                   << static_cast<float>(rate) << " FPS" << std::endl;
         reportFrames = 0;
         Timer::Reset();
+    } else {
+        reportWaiting = due;
     }
 
     Timer::Start();

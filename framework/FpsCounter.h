@@ -26,4 +26,6 @@ private:
     Uint32 windowStart;
     Uint32 updateMs;
     float frameRate;
+    // A report that fell due in a call that closed a rate window, made in the next call.
+    bool reportWaiting;
 };

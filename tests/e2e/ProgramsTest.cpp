@@ -144,19 +144,17 @@ class Program : public testing::TestWithParam<const char*> {};
 // from the start of the loop (0 ms long): with 1000 ms frames at frame 6, counting 7 frames, and
 // then at frame 12, counting 6. The 60 seconds of simulated start-up must not count towards it.
 // The HDR programs also refresh a rate every 100 ms, and a report that falls due in a frame where
-// that window closes waits for the next frame (with longer frames than that it would never come):
-// they run 100 ms frames, reporting at frame 51 (52 frames) and at frame 102, where a window
-// closes, so one frame later (52 frames again).
+// that window closes comes in the next frame: here every frame closes one, so their reports come
+// at frame 7 (8 frames) and at frame 14 (7 frames).
 TEST_P(Program, ReportsItsFrameRateEveryFiveSeconds)
 {
     const std::string program = GetParam();
     const bool refreshesARate = program == "parvissa" || program == "orsinek";
     ProgramRun run(program);
-    run.Script("start 60000").Script(refreshesARate ? "step 100" : "step 1000");
-    run.Script(refreshesARate ? "at 110 key escape" : "at 14 key escape");
+    run.Script("start 60000").Script("step 1000").Script("at 16 key escape");
     ASSERT_EQ(run.Start(), 0) << run.err;
     const std::vector<std::string> expected =
-        refreshesARate ? std::vector<std::string>{"52 frames in 5 seconds = 10.4 FPS", "52 frames in 5 seconds = 10.4 FPS"}
+        refreshesARate ? std::vector<std::string>{"8 frames in 5 seconds = 1.6 FPS", "7 frames in 5 seconds = 1.4 FPS"}
                        : std::vector<std::string>{"7 frames in 5 seconds = 1.4 FPS", "6 frames in 5 seconds = 1.2 FPS"};
     std::vector<std::string> reports;
     for (const std::string& line : run.OutLines()) {

@@ -221,4 +221,18 @@ TEST(FpsCounter, ReportDueWhenARateWindowClosesComesOneFrameLater)
     EXPECT_EQ(RunFrames(counter, 1, 50), "11 frames in 1 seconds = 11 FPS\n");
 }
 
+// ... and no longer where that call closes a window too: with frames longer than a window, as on
+// a slow machine, every call does.
+TEST(FpsCounter, WithFramesLongerThanARateWindowEachReportComesOneFrameLate)
+{
+    fake_ticks::Set(0);
+    FpsCounter counter(1, 100);
+    counter.Reset();
+    counter.Start();
+    for (int report = 0; report < 2; ++report) {
+        EXPECT_EQ(RunFrames(counter, 10, 101), "") << "report " << report;
+        EXPECT_EQ(RunFrames(counter, 1, 101), "11 frames in 1 seconds = 11 FPS\n") << "report " << report;
+    }
+}
+
 }  // namespace
