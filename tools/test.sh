@@ -41,7 +41,10 @@ run_ctest() {
   # A test runs beside one per core already: Mesa's software renderer drawing with one thread
   # of its own spends less on waking others (mirrabel's frames, 2 at a time on 2 cores: 10%).
   export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
-  local run=(ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --output-junit "$results" "$@")
+  # The results keep what each test printed, passed ones too (a hung first run's thread stacks),
+  # where ctest would cut it at 1 KB.
+  local run=(ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --output-junit "$results"
+             --test-output-size-passed 65536 --test-output-size-failed 262144 "$@")
   [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}")
   rm -f "$results"
   progress_run --status tests_finished --own-report "tests" "$log" "${run[@]}" || status=$?
