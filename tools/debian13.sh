@@ -6,7 +6,8 @@
 # abstract sockets belong to the namespace, cannot meet the host's. On Debian 13 the test command
 # runs the g++ build on the SDL 1.2 layer over SDL 2, then the sanitizer build on the layer over
 # SDL 3; with TEST_STACK=sdl3 (as CI runs it, to keep within its time) the g++ build alone on
-# the layer over SDL 3, the sanitizer build only built.
+# the layer over SDL 3, the sanitizer build's compiler only checking the code (build.sh
+# --syntax-only).
 # Runs as root (CI does); installs mmdebstrap on the host when it is missing.
 #   tools/debian13.sh            TEST_JOBS, TEST_STACK and SANITIZE pass through to the test command
 # DEBIAN13_ROOT picks the root's folder (default out/debian13); it is kept for the next run.

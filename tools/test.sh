@@ -7,7 +7,8 @@
 # the layer over SDL 2, then the layer over the SDL 2 interface over SDL 3. Both runs are made
 # even when the first fails; the command fails if either did.
 # TEST_STACK=STACK makes one run instead, the g++ build's on that stack (classic, sdl2, sdl3);
-# the sanitizer build is still made, for its compiler's warnings, but its suite is not run.
+# the sanitizer build's compiler then only checks the code, for its warnings (build.sh
+# --syntax-only), and no suite runs there.
 # TEST_JOBS sets how many tests run at once (default: one per core).
 # Each run prints a short report (test_report); CTest's whole output goes to test.log in the
 # build folder, and on CI (CI=true) it is printed too when a run fails.
@@ -84,9 +85,11 @@ run_on_stack "$build" "${stacks[0]}" || failed=1
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
-  SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
   if [ -z "${TEST_STACK:-}" ]; then
+    SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize
     run_on_stack "$sanitize_build" "${stacks[-1]}" || failed=1
+  else
+    SANITIZE_BUILD_DIR=$sanitize_build "$root/tools/build.sh" --sanitize --syntax-only
   fi
 fi
 exit $failed
