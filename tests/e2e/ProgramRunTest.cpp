@@ -20,4 +20,16 @@ TEST(ProgramRun, EndsARunPastItsTimeLimit)
     EXPECT_NE(run.threadStacks.find("skeleton::Run("), std::string::npos) << run.threadStacks;
 }
 
+// On an X server of its own, the window manager's stacks come with the program's.
+TEST(ProgramRun, APastItsTimeLimitOnItsOwnXServerShowsTheWindowManagerToo)
+{
+    ProgramRun run("nuvaro");
+    run.OnAnXServerOfItsOwn().Script("step 16").TimeLimit(4);
+    EXPECT_EQ(run.Start(), 124) << run.err;
+    const size_t manager = run.threadStacks.find("the window manager:\n");
+    ASSERT_NE(manager, std::string::npos) << run.threadStacks;
+    EXPECT_LT(run.threadStacks.find("skeleton::Run("), manager) << run.threadStacks;
+    EXPECT_NE(run.threadStacks.find("/openbox", manager), std::string::npos) << run.threadStacks;
+}
+
 }  // namespace

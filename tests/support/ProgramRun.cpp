@@ -78,12 +78,13 @@ ProgramRun& ProgramRun::OnAnXServerOfItsOwn(bool withWindowManager)
 
 namespace {
 
-// An Xvfb for one run, with a window manager as on a desktop (openbox) unless bare. The server
+// An Xvfb for one run, with a window manager as on a desktop (openbox, its output in the run's
+// folder as openbox.log) unless bare. The server
 // picks a free display number itself and writes it to a pipe once it takes connections, so
 // parallel tests never race for a number.
 class OwnXServer {
 public:
-    explicit OwnXServer(bool withWindowManager)
+    OwnXServer(bool withWindowManager, const std::string& runFolder) : folder(runFolder)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -114,6 +115,8 @@ public:
     OwnXServer& operator=(const OwnXServer&) = delete;
 
     std::string Display() const { return ":" + number; }
+    // The window manager's process, -1 where there is none.
+    pid_t WindowManager() const { return managerPid; }
 
 private:
     void StartWindowManager()
@@ -121,7 +124,7 @@ private:
         ChildProcess manager;
         manager.arguments = {"openbox", "--sm-disable"};
         manager.environment = {"DISPLAY=" + Display()};
-        manager.output = manager.errors = "/dev/null";
+        manager.output = manager.errors = folder + "/openbox.log";
         managerPid = StartChild(manager).pid;
         for (int tries = 0; tries < 500 && managerPid > 0; ++tries) {
             if (HasWindowManager(Display()))
@@ -143,6 +146,7 @@ private:
         }
     }
 
+    std::string folder;
     pid_t pid = -1;
     pid_t managerPid = -1;
     std::string number;
@@ -341,7 +345,7 @@ int ProgramRun::Start()
         for (const std::string& assignment : compositor->ClientEnvironment())
             child.environment.push_back(assignment);
     } else if (ownXServer) {
-        server = std::make_unique<OwnXServer>(windowManager);
+        server = std::make_unique<OwnXServer>(windowManager, folder);
         child.environment.push_back("DISPLAY=" + server->Display());
     }
     if (driver) {
@@ -386,7 +390,7 @@ int ProgramRun::Start()
         secondsAfterTheXServerEnded =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
     } else {
-        status = WaitTakingTheStacksOfAHang(StartChild(child).pid);
+        status = WaitTakingTheStacksOfAHang(StartChild(child).pid, server ? server->WindowManager() : -1);
     }
     out = ReadFile(child.output);
     err = ReadFile(child.errors);
@@ -394,8 +398,32 @@ int ProgramRun::Start()
     return status;
 }
 
-// pid is timeout's, the program its one child.
-int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid)
+namespace {
+
+// The threads' stacks of a running process, by eu-stack.
+std::string ThreadStacks(pid_t pid, const std::string& file)
+{
+    ChildProcess stacks;
+    stacks.arguments = {"eu-stack", "--module", "-p", std::to_string(pid)};
+    stacks.output = stacks.errors = file;
+    RunChild(stacks);
+    return ReadFile(file);
+}
+
+// Whether the process runs: it exists and has not ended (a child not yet waited for stays as a
+// zombie, state Z).
+bool Running(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(") ");
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+}  // namespace
+
+// pid is timeout's, the program its one child. The window manager's stacks too, where the run
+// has one of its own: a program waiting for its window to be mapped waits on it.
+int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager)
 {
     const std::chrono::milliseconds limit(1000 * timeLimit);
     const auto stacksTime = std::chrono::steady_clock::now() + limit - std::min(limit / 5, std::chrono::milliseconds(5000));
@@ -406,13 +434,12 @@ int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid)
             continue;
         }
         const std::string children = ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-        if (!children.empty()) {
-            ChildProcess stacks;
-            stacks.arguments = {"eu-stack", "--module", "-p", children.substr(0, children.find(' '))};
-            stacks.output = stacks.errors = folder + "/stacks.txt";
-            RunChild(stacks);
-            threadStacks = ReadFile(stacks.output);
-        }
+        if (!children.empty())
+            threadStacks = ThreadStacks(std::stoi(children), folder + "/stacks.txt");
+        if (windowManager > 0 && Running(windowManager))
+            threadStacks += "the window manager:\n" + ThreadStacks(windowManager, folder + "/manager-stacks.txt");
+        else if (windowManager > 0)
+            threadStacks += "the window manager had ended (see openbox.log)\n";
         return WaitForChild(pid);
     }
     return ended;

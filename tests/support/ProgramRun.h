@@ -77,7 +77,7 @@ public:
     std::string Folder() const { return folder; }
 
 private:
-    int WaitTakingTheStacksOfAHang(pid_t pid);
+    int WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager);
 
     std::string program;
     std::string executable;
