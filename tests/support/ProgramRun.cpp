@@ -47,8 +47,7 @@ ProgramRun& ProgramRun::Script(const std::string& line)
 
 ProgramRun& ProgramRun::CaptureAt(unsigned frame)
 {
-    return Script("at " + std::to_string(frame) + " capture " + folder + "/frame" +
-                  std::to_string(frame) + ".png");
+    return Script(At(frame, "capture " + folder + "/frame" + std::to_string(frame) + ".png"));
 }
 
 ProgramRun& ProgramRun::Environment(const std::string& assignment)
@@ -79,9 +78,8 @@ ProgramRun& ProgramRun::OnAnXServerOfItsOwn(bool withWindowManager)
 namespace {
 
 // An Xvfb for one run, with a window manager as on a desktop (openbox, its output in the run's
-// folder as openbox.log) unless bare. The server
-// picks a free display number itself and writes it to a pipe once it takes connections, so
-// parallel tests never race for a number.
+// folder as openbox.log) unless bare. The server picks a free display number itself and writes
+// it to a pipe once it takes connections, so parallel tests never race for a number.
 class OwnXServer {
 public:
     OwnXServer(bool withWindowManager, const std::string& runFolder) : folder(runFolder)
@@ -447,7 +445,7 @@ int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager)
 
 Image ProgramRun::RunToFrame(unsigned frame)
 {
-    CaptureAt(frame).Script("at " + std::to_string(frame + 1) + " quit");
+    CaptureAt(frame).Script(At(frame + 1, "quit"));
     EXPECT_EQ(Start(), 0) << err;
     return Captured(frame);
 }
@@ -487,8 +485,7 @@ Image ProgramRun::Captured(unsigned frame) const
 
 ProgramRun& ProgramRun::CaptureWindowAt(unsigned frame)
 {
-    return Script("at " + std::to_string(frame) + " window " + folder + "/window" +
-                  std::to_string(frame) + ".png");
+    return Script(At(frame, "window " + folder + "/window" + std::to_string(frame) + ".png"));
 }
 
 Image ProgramRun::CapturedWindow(unsigned frame) const
