@@ -388,7 +388,8 @@ int ProgramRun::Start()
         secondsAfterTheXServerEnded =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
     } else {
-        status = WaitTakingTheStacksOfAHang(StartChild(child).pid, server ? server->WindowManager() : -1);
+        status = WaitTakingTheStacksOfAHang(StartChild(child).pid, server ? server->WindowManager() : -1,
+                                            server ? server->Display() : "");
     }
     out = ReadFile(child.output);
     err = ReadFile(child.errors);
@@ -419,9 +420,10 @@ bool Running(pid_t pid)
 
 }  // namespace
 
-// pid is timeout's, the program its one child. The window manager's stacks too, where the run
-// has one of its own: a program waiting for its window to be mapped waits on it.
-int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager)
+// pid is timeout's, the program its one child. The window manager's stacks too, and the X
+// server's windows, where the run has a server of its own: a program waiting for its window to
+// be mapped waits on the manager.
+int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager, const std::string& ownDisplay)
 {
     const std::chrono::milliseconds limit(1000 * timeLimit);
     const auto stacksTime = std::chrono::steady_clock::now() + limit - std::min(limit / 5, std::chrono::milliseconds(5000));
@@ -438,6 +440,11 @@ int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager)
             threadStacks += "the window manager:\n" + ThreadStacks(windowManager, folder + "/manager-stacks.txt");
         else if (windowManager > 0)
             threadStacks += "the window manager had ended (see openbox.log)\n";
+        if (!ownDisplay.empty()) {
+            const std::string windows = WindowTree(ownDisplay);
+            std::ofstream(folder + "/windows.txt") << windows;
+            threadStacks += "the X server's windows:\n" + windows;
+        }
         return WaitForChild(pid);
     }
     return ended;

@@ -77,7 +77,7 @@ public:
     std::string Folder() const { return folder; }
 
 private:
-    int WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager);
+    int WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager, const std::string& ownDisplay);
 
     std::string program;
     std::string executable;
