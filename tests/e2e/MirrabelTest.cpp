@@ -5,7 +5,6 @@
 #include "CaseName.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
-#include "SdlStack.h"
 #include "TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -491,26 +489,14 @@ TEST(MirrabelKeys, TheOpenPanelShowsThePointerAndClosingBringsItBack)
 TEST(MirrabelPointer, RealMotionInTheWindowTurnsTheCameraAndTheProgramGoesOn)
 {
     const std::vector<std::string> motions = {"700 420", "600 370"};
-    Image turned;
-    // Open problem: on SDL 3 beneath the layer, in about one full run of the suite in two on 2
-    // cores, this run never reaches its first swap. It is run a second time then, saying so.
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        ProgramRun real("mirrabel");
-        real.OnAnXServerOfItsOwn().TimeLimit(60).Script("step 16").Script("events real");
-        real.Script("at 1 pointer 640 400");  // into the window, onto its centre: no turn
-        real.Script("at 3 pointer " + motions[0]).Script("at 5 pointer " + motions[1]);
-        real.CaptureAt(8).Script("at 9 quit");
-        const int status = real.Start();
-        if (status == 124 && real.report.empty() && attempt == 1) {
-            std::cout << "mirrabel hung before its first swap (" << SdlStack() << "), its threads:\n"
-                      << real.threadStacks << "once more\n";
-            continue;
-        }
-        ASSERT_EQ(status, 0) << real.err << real.threadStacks;
-        EXPECT_EQ(real.ReportValues("frames"), std::vector<std::string>{"10"}) << real.err;
-        turned = real.Captured(8);
-        break;
-    }
+    ProgramRun real("mirrabel");
+    real.OnAnXServerOfItsOwn().TimeLimit(60).Script("step 16").Script("events real");
+    real.Script("at 1 pointer 640 400");  // into the window, onto its centre: no turn
+    real.Script("at 3 pointer " + motions[0]).Script("at 5 pointer " + motions[1]);
+    real.CaptureAt(8).Script("at 9 quit");
+    ASSERT_EQ(real.Start(), 0) << real.err << real.threadStacks;
+    EXPECT_EQ(real.ReportValues("frames"), std::vector<std::string>{"10"}) << real.err;
+    const Image turned = real.Captured(8);
 
     // A motion reaches the drain after the frame whose swap it follows.
     ProgramRun queued("mirrabel");

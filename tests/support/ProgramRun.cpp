@@ -117,20 +117,26 @@ public:
     pid_t WindowManager() const { return managerPid; }
 
 private:
+    // Waits until openbox has finished starting, as a desktop session does: it takes the screen
+    // early, but an X event that reaches it before the end of its start-up can stay unread
+    // until another event comes, and a window mapped then waits to be shown for ever (SDL 3
+    // waits for the map). It runs its --startup command once started.
     void StartWindowManager()
     {
+        const std::string started = folder + "/openbox-started";
+        fs::remove(started);
         ChildProcess manager;
-        manager.arguments = {"openbox", "--sm-disable"};
+        manager.arguments = {"openbox", "--sm-disable", "--startup", "touch " + ShellQuote(started)};
         manager.environment = {"DISPLAY=" + Display()};
         manager.output = manager.errors = folder + "/openbox.log";
         managerPid = StartChild(manager).pid;
-        for (int tries = 0; tries < 500 && managerPid > 0; ++tries) {
-            if (HasWindowManager(Display()))
+        for (int tries = 0; tries < 1000 && managerPid > 0; ++tries) {
+            if (fs::exists(started) && HasWindowManager(Display()))
                 return;
             usleep(10000);
         }
         Stop();
-        throw std::runtime_error("OwnXServer: openbox did not take the screen");
+        throw std::runtime_error("OwnXServer: openbox did not start (see openbox.log)");
     }
 
     void Stop()
@@ -453,7 +459,7 @@ int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager, const
 Image ProgramRun::RunToFrame(unsigned frame)
 {
     CaptureAt(frame).Script(At(frame + 1, "quit"));
-    EXPECT_EQ(Start(), 0) << err;
+    EXPECT_EQ(Start(), 0) << err << threadStacks;
     return Captured(frame);
 }
 
