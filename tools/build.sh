@@ -39,7 +39,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 if [ -n "$syntax_only" ]; then
   # A folder configured before without the database gets it now.
-  cmake "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >>"$build/configure.log"
+  [ -f "$build/compile_commands.json" ] || cmake "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >>"$build/configure.log"
   cmake -DDATABASE="$build/compile_commands.json" -DOUTPUT="$build/syntax_commands.txt" \
     -P "$root/tools/syntax_check.cmake"
   progress_run "syntax check in $(basename "$build")/" "$build/build.log" \

@@ -32,14 +32,15 @@ TEST(ProgramRun, APastItsTimeLimitOnItsOwnXServerShowsTheWindowManagerToo)
     EXPECT_LT(run.threadStacks.find("skeleton::Run("), manager) << run.threadStacks;
     EXPECT_NE(run.threadStacks.find("/openbox", manager), std::string::npos) << run.threadStacks;
     // Then the screen's windows, the program's among them as the manager shows it.
-    const size_t windows = run.threadStacks.find("the X server's windows:\n");
+    const std::string windowsHeading = "the X server's windows:\n";
+    const size_t windows = run.threadStacks.find(windowsHeading);
     ASSERT_NE(windows, std::string::npos) << run.threadStacks;
     EXPECT_LT(manager, windows);
     const size_t program = run.threadStacks.find("\"Nuvaro by Zabrin\" (class \"nuvaro\") 640x480", windows);
     ASSERT_NE(program, std::string::npos) << run.threadStacks;
     const std::string line = run.threadStacks.substr(program, run.threadStacks.find('\n', program) - program);
     EXPECT_NE(line.find("viewable, WM_STATE normal"), std::string::npos) << line;
-    EXPECT_EQ(ReadFile(run.Folder() + "/windows.txt"), run.threadStacks.substr(windows + 24));
+    EXPECT_EQ(ReadFile(run.Folder() + "/windows.txt"), run.threadStacks.substr(windows + windowsHeading.size()));
 }
 
 }  // namespace

@@ -6,26 +6,43 @@
 
 #include <cstdio>
 
+namespace {
+
+// The first 32-bit item of the window's property (of that type, or any with AnyPropertyType),
+// if it has one.
+bool FirstPropertyItem(Display* display, Window window, Atom property, Atom wantedType, long& item)
+{
+    if (property == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const bool found = XGetWindowProperty(display, window, property, 0, 1, False, wantedType, &type, &format,
+                                          &count, &after, &value) == Success &&
+                       count == 1 && format == 32;
+    if (found)
+        item = reinterpret_cast<long*>(value)[0];
+    if (value != nullptr)
+        XFree(value);
+    return found;
+}
+
+}  // namespace
+
 // A window manager names its check window on the root window.
 bool HasWindowManager(const std::string& displayName)
 {
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
         return false;
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    bool managed = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                      XA_WINDOW, &type, &format, &count, &after, &value) == Success &&
-                   count == 1;
-    if (value != nullptr)
-        XFree(value);
+    long checkWindow = 0;
+    const bool managed = FirstPropertyItem(display, DefaultRootWindow(display),
+                                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW,
+                                           checkWindow);
     XCloseDisplay(display);
     return managed;
 }
-
 
 void MovePointerTo(const std::string& displayName, int x, int y)
 {
@@ -48,15 +65,9 @@ void AddWindows(Display* display, Window window, int depth, bool parentNamed, st
         return;
     char* name = nullptr;
     XFetchName(display, window, &name);
-    Atom state = XInternAtom(display, "WM_STATE", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    const bool managed = state != None &&
-                         XGetWindowProperty(display, window, state, 0, 1, False, AnyPropertyType, &type, &format,
-                                            &count, &after, &value) == Success &&
-                         count == 1;
+    long state = 0;
+    const bool managed =
+        FirstPropertyItem(display, window, XInternAtom(display, "WM_STATE", True), AnyPropertyType, state);
     const char* mapState = attributes.map_state == IsViewable     ? "viewable"
                            : attributes.map_state == IsUnviewable ? "mapped, unviewable"
                                                                   : "unmapped";
@@ -67,12 +78,10 @@ void AddWindows(Display* display, Window window, int depth, bool parentNamed, st
     snprintf(line, sizeof line, "%*s0x%lx \"%s\"%s%s%s %dx%d at %d,%d, %s%s%s\n", 2 * depth, "", window,
              name ? name : "", classed ? " (class \"" : "", classed ? classHint.res_name : "", classed ? "\")" : "",
              attributes.width, attributes.height, attributes.x, attributes.y, mapState,
-             managed ? (value[0] == 1 ? ", WM_STATE normal" : ", WM_STATE not normal") : "",
+             managed ? (state == NormalState ? ", WM_STATE normal" : ", WM_STATE not normal") : "",
              attributes.override_redirect ? ", override-redirect" : "");
     if (depth <= 1 || named || managed || parentNamed)
         tree += line;
-    if (value != nullptr)
-        XFree(value);
     if (name != nullptr)
         XFree(name);
     if (classed) {
