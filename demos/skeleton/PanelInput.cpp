@@ -43,11 +43,17 @@ int ImGuiButton(Uint8 sdlButton)
 Uint32 lastTicks = 0;
 
 #if IMGUI_VERSION_NUM < 18700
-// Before 1.87 ImGui reads the buttons' state once a frame: a press released in the same drain
-// must still read as down for that frame, or the click is lost.
+// Before 1.87 ImGui reads the buttons' and the keys' state once a frame: a press released in the
+// same drain must still read as down for that frame, or the click or the tap is lost.
 bool pressedThisFrame[3] = {};
 bool held[3] = {};
+bool keyPressedThisFrame[SDLK_LAST] = {};
+bool keyHeld[SDLK_LAST] = {};
 #endif
+
+// The modifiers of the last key event. The classic library gives a modifier's own press the
+// state from before it, so its own state is asked too (a ctrl-click types on every library).
+SDLMod keyModifiers = KMOD_NONE;
 
 void SetModifiers(SDLMod modifiers)
 {
@@ -70,14 +76,17 @@ void SetModifiers(SDLMod modifiers)
 void PassKey(const SDL_KeyboardEvent& key, bool down)
 {
     ImGuiIO& io = ImGui::GetIO();
-    SetModifiers(key.keysym.mod);
+    keyModifiers = key.keysym.mod;
+    SetModifiers(static_cast<SDLMod>(keyModifiers | SDL_GetModState()));
     for (const KeyPair& pair : keyPairs) {
         if (pair.sdl != key.keysym.sym)
             continue;
 #if IMGUI_VERSION_NUM >= 18700
         io.AddKeyEvent(pair.imgui, down);
 #else
-        io.KeysDown[pair.sdl] = down;
+        keyHeld[pair.sdl] = down;
+        if (down)
+            keyPressedThisFrame[pair.sdl] = true;
 #endif
     }
     // Unicode translation is on while the panel exists; control characters are keys above.
@@ -88,6 +97,7 @@ void PassKey(const SDL_KeyboardEvent& key, bool down)
 void PassButton(const SDL_MouseButtonEvent& button, bool down)
 {
     ImGuiIO& io = ImGui::GetIO();
+    SetModifiers(static_cast<SDLMod>(keyModifiers | SDL_GetModState()));
 #if IMGUI_VERSION_NUM >= 18700
     io.AddMousePosEvent(button.x, button.y);
 #else
@@ -166,6 +176,8 @@ void BeginFrame()
 #if IMGUI_VERSION_NUM < 18700
     for (int i = 0; i < 3; ++i)
         io.MouseDown[i] = held[i] || pressedThisFrame[i];
+    for (const KeyPair& pair : keyPairs)
+        io.KeysDown[pair.sdl] = keyHeld[pair.sdl] || keyPressedThisFrame[pair.sdl];
 #endif
 }
 
@@ -173,6 +185,8 @@ void EndFrame()
 {
 #if IMGUI_VERSION_NUM < 18700
     for (bool& pressed : pressedThisFrame)
+        pressed = false;
+    for (bool& pressed : keyPressedThisFrame)
         pressed = false;
 #endif
 }

@@ -1,5 +1,6 @@
 #include "SettingTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -121,13 +122,13 @@ bool SettingTable::PressKey(SDLKey key) const
     return false;
 }
 
-int SettingTable::StepTowards(const Setting& number, float target)
+long SettingTable::StepTowards(const Setting& number, float target)
 {
-    // Far more steps than any slider's width in pixels; a bound against a step that never ends.
-    const int mostSteps = 100000;
+    if (std::isnan(target))
+        return 0;
     const bool toTheEnd = (target >= number.highest && std::isfinite(number.highest)) ||
                           (target <= number.lowest && std::isfinite(number.lowest));
-    int steps = 0;
+    long steps = 0;
     while (steps < mostSteps) {
         const float before = number.value();
         const float distance = target - before;
@@ -143,6 +144,18 @@ int SettingTable::StepTowards(const Setting& number, float target)
             break;
     }
     return steps;
+}
+
+long SettingTable::ChangeHeld(const Setting& held, float amount)
+{
+    if (!std::isfinite(amount) || held.perPixel <= 0.0f)
+        return 0;
+    // Rounded in double: a float quotient this large would overflow the long it is rounded to.
+    const double pixels = std::round(static_cast<double>(amount) / held.perPixel);
+    const long changes = static_cast<long>(std::min<double>(std::fabs(pixels), mostSteps));
+    for (long i = 0; i < changes; ++i)
+        held.change(pixels > 0 ? held.perPixel : -held.perPixel);
+    return pixels > 0 ? changes : -changes;
 }
 
 std::string SettingTable::KeyName(SDLKey key)

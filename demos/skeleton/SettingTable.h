@@ -86,10 +86,20 @@ public:
     // state, as the programs' fine steps always were.
     bool PressKey(SDLKey key) const;
 
+    // The most steps or changes one control makes in a frame: far more than any slider's width
+    // in pixels, and a bound for a typed value of any size.
+    static constexpr long mostSteps = 100000;
+
     // Steps the number towards target, one of its own steps at a time, and stops at the step
     // nearest to target or where the steps stop (its limit); a target at or past a finite end
-    // steps on until the steps stop. Returns the steps taken.
-    static int StepTowards(const Setting& number, float target);
+    // steps on until the steps stop. A target that is not a number takes no step. Returns the
+    // steps taken.
+    static long StepTowards(const Setting& number, float target);
+
+    // Changes a held setting by amount in changes of its perPixel, as a drag of that many pixels
+    // would, and at most mostSteps of them; an amount that is not finite changes nothing.
+    // Returns the changes made, negative for changes down.
+    static long ChangeHeld(const Setting& held, float amount);
 
     const std::vector<Setting>& Settings() const { return settings; }
     const std::vector<std::pair<std::string, std::string>>& KeyNotes() const { return notes; }

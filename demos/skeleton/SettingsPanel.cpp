@@ -82,11 +82,8 @@ void HeldRow(const SettingTable::Setting& held)
     float shown = before;
     // Unrounded, so that every pixel counts however small its change.
     if (ImGui::DragFloat("##value", &shown, held.perPixel, -FLT_MAX, FLT_MAX, "%.4f",
-                         ImGuiSliderFlags_NoRoundToFormat)) {
-        const long pixels = std::lround((shown - before) / held.perPixel);
-        for (long i = 0; i < std::labs(pixels); ++i)
-            held.change(pixels > 0 ? held.perPixel : -held.perPixel);
-    }
+                         ImGuiSliderFlags_NoRoundToFormat))
+        SettingTable::ChangeHeld(held, shown - before);
     ImGui::SameLine();
     ImGui::TextUnformatted(held.name.c_str());
     ShowKeys(held.heldKeys);

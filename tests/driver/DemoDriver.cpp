@@ -80,6 +80,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -536,6 +537,10 @@ struct Driver {
                 event.key.state = action.kind == Action::KeyDown ? SDL_PRESSED : SDL_RELEASED;
                 event.key.keysym.sym = action.key;
                 event.key.keysym.mod = action.modifiers;
+                // As SDL gives it once a program turns translation on: what a field types.
+                if (action.kind == Action::KeyDown && action.key >= SDLK_SPACE && action.key < SDLK_DELETE)
+                    event.key.keysym.unicode = static_cast<Uint16>(
+                        action.modifiers & KMOD_SHIFT ? std::toupper(action.key) : action.key);
                 pending.push_back(event);
                 break;
             case Action::Hold:

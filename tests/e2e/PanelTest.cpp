@@ -331,6 +331,41 @@ const std::vector<PanelCase> mirrabelCases = {
 
 INSTANTIATE_TEST_SUITE_P(Mirrabel, PanelControls, testing::ValuesIn(mirrabelCases), PanelCaseName);
 
+// A value typed into a held edit's drag box, of any size or form: the program keeps drawing.
+// What is not a finite number (1e39 is past a float's range) changes nothing; a huge one moves the
+// light as far as the bound on one frame's changes lets it.
+struct TypedValue {
+    std::string text;
+    bool changesTheFrame;
+};
+
+class TypedIntoAHeldEdit : public testing::TestWithParam<TypedValue> {};
+
+TEST_P(TypedIntoAHeldEdit, KeepsTheProgramDrawing)
+{
+    Lines typing = DoubleClick(dragFrom, SubjectRow(0), f + 4);
+    for (char c : GetParam().text)
+        typing.push_back(At(f + 6, "key " + std::string(1, c)));
+    typing.push_back(At(f + 7, "key return"));
+    const PanelCase typed{"mirrabel", "direction x typed " + GetParam().text, typing, {}, {}};
+    const Image byPanel = RunCase(typed, Input::ScriptedPointer);
+    const Image untouched = RunCase(typed, Input::Keys);
+    const Comparison comparison = CompareImages(byPanel, untouched, {0, 0.0});
+    EXPECT_EQ(comparison.matches, !GetParam().changesTheFrame) << comparison.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirrabel, TypedIntoAHeldEdit,
+    testing::Values(TypedValue{"1e12", true}, TypedValue{"-1e30", true}, TypedValue{"1e39", false},
+                    TypedValue{"inf", false},
+                    TypedValue{"nan", false}, TypedValue{"abc", false}),
+    [](const testing::TestParamInfo<TypedValue>& info) {
+        std::string name;
+        for (char c : info.param.text)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
 // The same through the X server, as a person's mouse: the real pointer moved and its button
 // pressed in the window under a window manager, one control of each program. An X event
 // reaches the drain of the frame after the swap it follows: each is sent a frame before its
