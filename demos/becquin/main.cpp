@@ -51,7 +51,7 @@ skeleton::SettingTable MakeSettingTable(WaterState& state)
         views.push_back({viewNames[mode - 1], static_cast<SDLKey>(SDLK_0 + mode),
                          [&state, mode] { state.mode = mode; }});
     table.AddChoice("View", [&state] { return state.mode - 1; }, views);
-    table.AddSwitch("Camera swing", state.swinging, SDLK_r);
+    table.AddSwitch("View swing", state.swinging, SDLK_r);
     table.AddSwitch("Light motion", state.lightMoving, SDLK_SPACE);
     // Shown as the water's height: the offset measures how far it went down.
     table.AddNumber(

@@ -50,12 +50,17 @@ skeleton::SettingTable MakeSettingTable(FocusState& state)
     }
     table.AddChoice(
         "Focus on head",
+        // The head in focus: the nearest one not wholly blurred, nearer than the in-focus range
+        // (head 2 at start).
         [&state, headDistances] {
+            int nearest = -1;
             for (int i = 0; i < 5; ++i) {
-                if (state.focalDistance == headDistances[i])
-                    return i;
+                const float off = std::fabs(state.focalDistance - headDistances[i]);
+                if (off < state.focalRange &&
+                    (nearest < 0 || off < std::fabs(state.focalDistance - headDistances[nearest])))
+                    nearest = i;
             }
-            return -1;
+            return nearest;
         },
         heads);
     table.AddNumber(
