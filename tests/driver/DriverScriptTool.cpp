@@ -3,6 +3,9 @@
 //   driver_script tour NAME                 every key, the camera, F1, Escape (the memory check)
 //   driver_script random NAME SEED FRAMES   a random stream and the resets after it
 //   driver_script clip NAME FOLDER [SECONDS]   the motion clip, every frame captured into FOLDER
+//   driver_script references                the runs that reach the reference frames, as JSON:
+//                                           [{"program", "name", "script": [...],
+//                                             "captures": [{"frame", "reference"}]}]
 #include "DriverScripts.h"
 
 #include <exception>
@@ -15,7 +18,7 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: driver_script programs | tour NAME | random NAME SEED FRAMES | "
-                 "clip NAME FOLDER [SECONDS]"
+                 "clip NAME FOLDER [SECONDS] | references"
               << std::endl;
     return 2;
 }
@@ -24,6 +27,37 @@ void Print(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
         std::cout << line << "\n";
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void PrintReferenceRuns()
+{
+    const char* runSeparator = "";
+    std::cout << "[";
+    for (const driver_scripts::ReferenceRun& run : driver_scripts::ReferenceRuns()) {
+        std::cout << runSeparator << "\n  {\"program\": " << Quoted(run.program) << ", \"name\": " << Quoted(run.name)
+                  << ",\n   \"script\": [";
+        for (size_t i = 0; i < run.script.size(); ++i)
+            std::cout << (i ? ", " : "") << Quoted(run.script[i]);
+        std::cout << "],\n   \"captures\": [";
+        for (size_t i = 0; i < run.captures.size(); ++i) {
+            std::cout << (i ? ", " : "") << "{\"frame\": " << run.captures[i].frame
+                      << ", \"reference\": " << Quoted(run.captures[i].reference) << "}";
+        }
+        std::cout << "]}";
+        runSeparator = ",";
+    }
+    std::cout << "\n]\n";
 }
 
 }  // namespace
@@ -38,6 +72,8 @@ int main(int argc, char** argv)
         if (command == "programs" && arguments.size() == 1) {
             for (const driver_scripts::ProgramKeys& keys : driver_scripts::AllPrograms())
                 std::cout << keys.program << "\n";
+        } else if (command == "references" && arguments.size() == 1) {
+            PrintReferenceRuns();
         } else if (command == "tour" && arguments.size() == 2) {
             Print(driver_scripts::TourScript(driver_scripts::KeysOf(arguments[1])));
         } else if (command == "random" && arguments.size() == 4) {

@@ -14,17 +14,6 @@ Script operator+(Script first, const Script& second)
     return first;
 }
 
-Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count)
-{
-    return Script{At(frame, "hold " + held)} + Presses(frame, key, count) +
-           Script{At(frame + 1, "release " + held)};
-}
-
-Script ShiftedPresses(unsigned frame, const std::string& key, int count)
-{
-    return HeldPresses(frame, "left shift", key, count);
-}
-
 std::string UseProbe(ProgramRun& run, const Probe& probe)
 {
     const std::string root = run.UseMirroredTree();

@@ -16,10 +16,8 @@ using Script = std::vector<std::string>;
 
 Script operator+(Script first, const Script& second);
 
-// Presses (ProgramRun.h) with another key held through that frame ("right shift").
-Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count);
-// The same with the left shift key held.
-Script ShiftedPresses(unsigned frame, const std::string& key, int count);
+using driver_scripts::HeldPresses;
+using driver_scripts::ShiftedPresses;
 
 // 100 ms frames: the read-out's rate shows 10 from frame 4 on.
 const unsigned steadyFrame = 4;
