@@ -49,7 +49,7 @@ bool pressedThisFrame[3] = {};
 bool held[3] = {};
 #endif
 
-void SetModifiers(SDLMod modifiers)
+void SetModifiers(unsigned modifiers)
 {
     ImGuiIO& io = ImGui::GetIO();
 #if IMGUI_VERSION_NUM >= 18900

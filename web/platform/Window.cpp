@@ -1,0 +1,157 @@
+// The browser's side of the skeleton: the WebGL 2 canvas in place of the window, a loop that
+// yields to the browser at each swap, and full screen through the browser's full-screen API.
+#include "Skeleton.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+namespace skeleton {
+
+namespace {
+
+const char* const canvas = "#canvas";
+
+// Until the browser's next display frame, so that a frame of the loop is one frame on the screen.
+EM_ASYNC_JS(void, WaitForDisplayFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+
+// The loop handles its keys after the browser's key handlers have returned, and a browser grants
+// full screen and the pointer only inside one: such requests wait for the next input event,
+// which these listeners stand for (the release of the key that asked).
+EM_BOOL RunsDeferredRequests(int, const void*, void*)
+{
+    return EM_FALSE;
+}
+
+void ListenForDeferredRequests()
+{
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                  reinterpret_cast<em_key_callback_func>(RunsDeferredRequests));
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE,
+                                    reinterpret_cast<em_mouse_callback_func>(RunsDeferredRequests));
+}
+
+bool FullScreen()
+{
+    EmscriptenFullscreenChangeEvent state;
+    return emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS &&
+           state.isFullscreen;
+}
+
+void ToggleFullScreen()
+{
+    if (FullScreen()) {
+        emscripten_exit_fullscreen();
+        return;
+    }
+    // The picture keeps its size in pixels and its shape, scaled to the screen.
+    EmscriptenFullscreenStrategy strategy{};
+    strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
+    strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+    strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+    emscripten_request_fullscreen_strategy(canvas, EM_TRUE, &strategy);
+}
+
+[[noreturn]] void Unsupported(const char* message)
+{
+    std::cout << message << std::flush;
+    exit(-1);
+}
+
+}  // namespace
+
+void ChooseVideoDriver()
+{
+}
+
+bool QuitSignalled()
+{
+    return false;
+}
+
+SDL_Surface* OpenWindow(const WindowSettings& settings)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+        exit(-1);
+    }
+    atexit(SDL_Quit);
+
+    int bpp = 0;
+    if (settings.useDisplayDepth)
+        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+    for (const auto& attribute : settings.attributes)
+        SDL_GL_SetAttribute(attribute.first, attribute.second);
+
+    // The canvas takes the program's own size.
+    SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
+    if (screen == nullptr) {
+        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+        exit(-1);
+    }
+    SDL_WM_SetCaption(settings.caption, nullptr);
+
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    if (context == 0)
+        Unsupported("WebGL 2 is not supported");
+    // The HDR targets are 16-bit float framebuffers.
+    if (!emscripten_webgl_enable_extension(context, "EXT_color_buffer_float"))
+        Unsupported("EXT_color_buffer_float is not supported");
+    ListenForDeferredRequests();
+    return screen;
+}
+
+void SwapBuffers()
+{
+    SDL_GL_SwapBuffers();
+    WaitForDisplayFrame();
+}
+
+bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*&, FullScreenToggle)
+{
+    if (event.type == SDL_QUIT) {
+        quit = true;
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+        // A page cannot close itself, and the browser's own Escape leaves full screen and the
+        // pointer: here it does only that, and Q quits.
+        if (FullScreen())
+            emscripten_exit_fullscreen();
+        emscripten_exit_pointerlock();
+        return true;
+    case SDLK_q:
+        quit = true;
+        return true;
+    case SDLK_F1:
+        ToggleFullScreen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Run(int (*entry)())
+{
+    int status;
+    try {
+        status = entry();
+    } catch (const std::exception& error) {
+        std::cout << std::flush;
+        std::cerr << error.what() << std::endl;
+        return -1;
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace skeleton
