@@ -17,6 +17,7 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 
+sys.dont_write_bytecode = True
 import translate_shaders  # noqa: E402
 
 VALIDATOR = shutil.which("glslangValidator")
