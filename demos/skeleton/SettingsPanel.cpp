@@ -218,9 +218,7 @@ void SettingsPanel::BuildWindow()
         ImGui::TextUnformatted(note.second.c_str());
         ShowKeys(note.first);
     }
-    const std::pair<const char*, const char*> sharedKeys[] = {
-        {"F2", "this panel"}, {"F1", "full screen"}, {"Escape / Q", "quit"}};
-    for (const auto& key : sharedKeys) {
+    for (const auto& key : SharedKeys()) {
         ImGui::TextUnformatted(key.second);
         ShowKeys(key.first);
     }

@@ -220,6 +220,13 @@ static void ToggleVideoMode(SDL_Surface*& screen)
     screen = toggled;
 }
 
+const SharedKeyList& SharedKeys()
+{
+    static const SharedKeyList keys = {
+        {"F2", "this panel"}, {"F1", "full screen"}, {"Escape / Q", "quit"}};
+    return keys;
+}
+
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle)
 {

@@ -48,6 +48,10 @@ enum class FullScreenToggle {
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle = FullScreenToggle::WindowManager);
 
+// The keys HandleCommonEvent and the panel handle, as the panel lists them: (keys, what they do).
+using SharedKeyList = std::vector<std::pair<const char*, const char*>>;
+const SharedKeyList& SharedKeys();
+
 // Drains the event queue to its end, also after a quit request: an event that
 // takesFirst(const SDL_Event&) returns true for goes no further, the shared events go to
 // HandleCommonEvent, every other event to onEvent(const SDL_Event&).

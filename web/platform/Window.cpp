@@ -113,6 +113,15 @@ void SwapBuffers()
     WaitForDisplayFrame();
 }
 
+const SharedKeyList& SharedKeys()
+{
+    static const SharedKeyList keys = {{"F2", "this panel"},
+                                 {"F1", "full screen"},
+                                 {"Escape", "leave full screen, give the pointer back"},
+                                 {"Q", "quit"}};
+    return keys;
+}
+
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*&, FullScreenToggle)
 {
     if (event.type == SDL_QUIT) {
