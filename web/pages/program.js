@@ -34,6 +34,15 @@ function startProgram(name, mouseLook) {
         show(lastError || status.textContent || name + " could not start.", true);
     },
   };
+  // A program's end unwinds its stack by throwing Emscripten's ExitStatus, which no caller
+  // catches once the loop has waited: it is the end onExit has shown, not an error.
+  const isExit = (thrown) => thrown && thrown.name === "ExitStatus";
+  window.addEventListener("error", (event) => {
+    if (isExit(event.error)) event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (isExit(event.reason)) event.preventDefault();
+  });
   // The page's keys are the program's: no scrolling, no browser shortcut on F1.
   window.addEventListener("keydown", (event) => {
     if (event.key === "F1" || event.key === "F2" || event.key.startsWith("Arrow") ||

@@ -14,7 +14,7 @@ bool cursorShown = true;
 
 // The page's listeners (web/pages/program.js) take the lock on a click and hold motions back.
 EM_JS(void, WantPointerLock, (bool wanted), {
-    Module["pointerLockWanted"] = wanted;
+    Module["pointerLockWanted"] = !!wanted;
     if (!wanted && document.pointerLockElement === Module["canvas"])
         document.exitPointerLock();
 });

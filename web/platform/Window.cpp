@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -20,22 +21,6 @@ const char* const canvas = "#canvas";
 EM_ASYNC_JS(void, WaitForDisplayFrame, (), {
     await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
 });
-
-// The loop handles its keys after the browser's key handlers have returned, and a browser grants
-// full screen and the pointer only inside one: such requests wait for the next input event,
-// which these listeners stand for (the release of the key that asked).
-EM_BOOL RunsDeferredRequests(int, const void*, void*)
-{
-    return EM_FALSE;
-}
-
-void ListenForDeferredRequests()
-{
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
-                                  reinterpret_cast<em_key_callback_func>(RunsDeferredRequests));
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE,
-                                    reinterpret_cast<em_mouse_callback_func>(RunsDeferredRequests));
-}
 
 bool FullScreen()
 {
@@ -55,7 +40,16 @@ void ToggleFullScreen()
     strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
     strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
     strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-    emscripten_request_fullscreen_strategy(canvas, EM_TRUE, &strategy);
+    emscripten_request_fullscreen_strategy(canvas, EM_FALSE, &strategy);
+}
+
+// A browser grants full screen only inside the handler of an input event, and the loop reads
+// its events later: F1 asks from the key's own handler, the loop leaves it alone.
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* key, void*)
+{
+    if (std::strcmp(key->key, "F1") == 0 && !key->repeat)
+        ToggleFullScreen();
+    return EM_FALSE;
 }
 
 [[noreturn]] void Unsupported(const char* message)
@@ -81,7 +75,6 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         exit(-1);
     }
-    atexit(SDL_Quit);
 
     int bpp = 0;
     if (settings.useDisplayDepth)
@@ -103,7 +96,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     // The HDR targets are 16-bit float framebuffers.
     if (!emscripten_webgl_enable_extension(context, "EXT_color_buffer_float"))
         Unsupported("EXT_color_buffer_float is not supported");
-    ListenForDeferredRequests();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnKeyDown);
     return screen;
 }
 
@@ -142,8 +135,7 @@ bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*&, FullSc
         quit = true;
         return true;
     case SDLK_F1:
-        ToggleFullScreen();
-        return true;
+        return true;  // asked from the key's handler
     default:
         return false;
     }
@@ -157,9 +149,11 @@ int Run(int (*entry)())
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << error.what() << std::endl;
-        return -1;
+        status = -1;
     }
-    SDL_Quit();
+    // A main resumed after its loop's waits returns to nobody: the end is said here, and the page
+    // shows it. (The browser's SDL has nothing to shut down; its SDL_Quit only says so.)
+    emscripten_force_exit(status);
     return status;
 }
 
