@@ -2,6 +2,8 @@
 // yields to the browser at each swap, and full screen through the browser's full-screen API.
 #include "Skeleton.h"
 
+#include "Keys.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -75,6 +77,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         exit(-1);
     }
+    web_platform::DistinguishKeypadEnter();
 
     int bpp = 0;
     if (settings.useDisplayDepth)

@@ -1,6 +1,10 @@
-// SDL 1.2's names of the keys, which the panel shows beside its controls: the browser's SDL
-// names every key "unknown key". A printable key is its character, as in SDL 1.2.
+// The keys in the browser as SDL 1.2 has them: keypad Enter apart from Return, and the names
+// the panel shows beside its controls.
+#include "Keys.h"
+
 #include <SDL/SDL.h>
+
+#include <emscripten.h>
 
 namespace {
 
@@ -21,8 +25,30 @@ const KeyName names[] = {
 
 char printable[2];
 
+// The browser's SDL reads a key by its key code alone, which the keypad's Enter shares with
+// Return; its place on the keyboard tells them apart.
+EM_JS(void, ReadKeypadEnterByPlace, (int keypadEnter), {
+    var byCode = SDL.lookupKeyCodeForEvent;
+    SDL.lookupKeyCodeForEvent = function(event) {
+        if (event.keyCode === 13 && event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD)
+            return keypadEnter;
+        return byCode(event);
+    };
+});
+
 }  // namespace
 
+namespace web_platform {
+
+void DistinguishKeypadEnter()
+{
+    ReadKeypadEnterByPlace(SDLK_KP_ENTER);
+}
+
+}  // namespace web_platform
+
+// SDL 1.2's names: a printable key is its character; the browser's SDL names every key
+// "unknown key".
 extern "C" const char* SDL_GetKeyName(SDL_Keycode key)
 {
     for (const KeyName& name : names) {
