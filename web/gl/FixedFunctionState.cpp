@@ -40,6 +40,16 @@ void HalfVector(const float* position, float* half)
     Set4(half, v[0], v[1], v[2], 1.0f);
 }
 
+// A projection's bounds as Mesa takes them: as floats.
+struct Bounds {
+    Bounds(double left, double right, double bottom, double top, double zNear, double zFar)
+        : l(static_cast<float>(left)), r(static_cast<float>(right)), b(static_cast<float>(bottom)),
+          t(static_cast<float>(top)), n(static_cast<float>(zNear)), f(static_cast<float>(zFar))
+    {
+    }
+    float l, r, b, t, n, f;
+};
+
 }  // namespace
 
 Matrix Matrix::Identity()
@@ -242,10 +252,8 @@ void FixedFunctionState::Scale(float x, float y, float z)
 void FixedFunctionState::Ortho(double left, double right, double bottom, double top, double zNear,
                                double zFar)
 {
-    // Mesa takes the bounds as floats.
-    const float l = static_cast<float>(left), r = static_cast<float>(right);
-    const float b = static_cast<float>(bottom), t = static_cast<float>(top);
-    const float n = static_cast<float>(zNear), f = static_cast<float>(zFar);
+    const Bounds bounds(left, right, bottom, top, zNear, zFar);
+    const float l = bounds.l, r = bounds.r, b = bounds.b, t = bounds.t, n = bounds.n, f = bounds.f;
     Matrix m = Matrix::Identity();
     m.m[0] = 2.0f / (r - l);
     m.m[12] = -(r + l) / (r - l);
@@ -259,9 +267,8 @@ void FixedFunctionState::Ortho(double left, double right, double bottom, double 
 void FixedFunctionState::Frustum(double left, double right, double bottom, double top, double zNear,
                                  double zFar)
 {
-    const float l = static_cast<float>(left), r = static_cast<float>(right);
-    const float b = static_cast<float>(bottom), t = static_cast<float>(top);
-    const float n = static_cast<float>(zNear), f = static_cast<float>(zFar);
+    const Bounds bounds(left, right, bottom, top, zNear, zFar);
+    const float l = bounds.l, r = bounds.r, b = bounds.b, t = bounds.t, n = bounds.n, f = bounds.f;
     Matrix m{};
     m.m[0] = (2.0f * n) / (r - l);
     m.m[5] = (2.0f * n) / (t - b);

@@ -27,24 +27,15 @@
 
 extern "C" {
 void emscripten_glActiveTexture(GLenum);
-void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBindFramebuffer(GLenum, GLuint);
 void emscripten_glBindRenderbuffer(GLenum, GLuint);
 void emscripten_glBindTexture(GLenum, GLuint);
-void emscripten_glBlendColor(GLfloat, GLfloat, GLfloat, GLfloat);
-void emscripten_glBlendEquationSeparate(GLenum, GLenum);
-void emscripten_glBlendFuncSeparate(GLenum, GLenum, GLenum, GLenum);
 void emscripten_glBlitFramebuffer(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 GLenum emscripten_glCheckFramebufferStatus(GLenum);
-void emscripten_glClearColor(GLfloat, GLfloat, GLfloat, GLfloat);
-void emscripten_glColorMask(GLboolean, GLboolean, GLboolean, GLboolean);
-void emscripten_glCullFace(GLenum);
 void emscripten_glDeleteFramebuffers(GLsizei, const GLuint*);
 void emscripten_glDeleteProgram(GLuint);
 void emscripten_glDeleteRenderbuffers(GLsizei, const GLuint*);
 void emscripten_glDeleteTextures(GLsizei, const GLuint*);
-void emscripten_glDepthFunc(GLenum);
-void emscripten_glDepthMask(GLboolean);
 void emscripten_glDisable(GLenum);
 void emscripten_glDisableVertexAttribArray(GLuint);
 void emscripten_glDrawArrays(GLenum, GLint, GLsizei);
@@ -55,12 +46,10 @@ void emscripten_glEnable(GLenum);
 void emscripten_glEnableVertexAttribArray(GLuint);
 void emscripten_glFramebufferRenderbuffer(GLenum, GLenum, GLenum, GLuint);
 void emscripten_glFramebufferTexture2D(GLenum, GLenum, GLenum, GLuint, GLint);
-void emscripten_glFrontFace(GLenum);
 void emscripten_glGenFramebuffers(GLsizei, GLuint*);
 void emscripten_glGenRenderbuffers(GLsizei, GLuint*);
 void emscripten_glGenerateMipmap(GLenum);
 void emscripten_glGetActiveUniform(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*);
-void emscripten_glGetBooleanv(GLenum, GLboolean*);
 void emscripten_glGetFloatv(GLenum, GLfloat*);
 void emscripten_glGetIntegerv(GLenum, GLint*);
 void emscripten_glGetProgramiv(GLuint, GLenum, GLint*);
@@ -70,7 +59,6 @@ GLboolean emscripten_glIsFramebuffer(GLuint);
 GLboolean emscripten_glIsRenderbuffer(GLuint);
 void emscripten_glLinkProgram(GLuint);
 void emscripten_glRenderbufferStorage(GLenum, GLenum, GLsizei, GLsizei);
-void emscripten_glScissor(GLint, GLint, GLsizei, GLsizei);
 void emscripten_glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
 void emscripten_glTexParameterf(GLenum, GLenum, GLfloat);
 void emscripten_glTexParameteri(GLenum, GLenum, GLint);
@@ -88,7 +76,6 @@ void emscripten_glUniformMatrix4fv(GLint, GLsizei, GLboolean, const GLfloat*);
 void emscripten_glUseProgram(GLuint);
 void emscripten_glVertexAttrib4f(GLuint, GLfloat, GLfloat, GLfloat, GLfloat);
 void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
-void emscripten_glViewport(GLint, GLint, GLsizei, GLsizei);
 }
 
 namespace {
@@ -99,18 +86,7 @@ const GLuint vertexLocation = 0;
 const GLuint normalLocation = 1;
 const GLuint colorLocation = 2;
 const GLuint firstTexCoordLocation = 3;
-const int clientArrays = firstTexCoordLocation + FixedFunctionState::textureUnits;
 const int textureUnits = 32;
-
-struct ClientArray {
-    bool enabled = false;
-    GLint size = 4;
-    GLenum type = GL_FLOAT;
-    GLboolean normalized = GL_FALSE;
-    GLsizei stride = 0;
-    const void* pointer = nullptr;
-    GLuint buffer = 0;
-};
 
 struct TextureInfo {
     GLint wrapS = GL_REPEAT;
@@ -147,31 +123,9 @@ struct ProgramState {
     std::map<GLint, GLint> integers;
 };
 
-// The state a pushed glPushAttrib brings back.
-struct SavedAttributes {
-    GLboolean enables[7];
-    GLint blend[6];
-    GLfloat blendColor[4];
-    GLint depthFunc, cullFaceMode, frontFace, activeTexture, viewport[4], scissorBox[4];
-    GLboolean depthMask, colorMask[4];
-    GLfloat clearColor[4];
-    unsigned matrixMode;
-    std::map<GLenum, bool> legacyEnables;
-};
-
-const GLenum savedCapabilities[7] = {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST,
-                                     GL_STENCIL_TEST, GL_POLYGON_OFFSET_FILL, GL_DITHER};
-
-struct SavedClientAttributes {
-    ClientArray arrays[clientArrays];
-    GLenum clientActiveTexture;
-};
-
 struct Context {
     FixedFunctionState state;
-    ClientArray arrays[clientArrays];
     GLenum clientActiveTexture = GL_TEXTURE0;
-    GLuint arrayBuffer = 0;
     GLuint currentProgram = 0;
     GLenum activeTexture = GL_TEXTURE0;
     GLuint boundTextures[textureUnits] = {};
@@ -179,8 +133,6 @@ struct Context {
     std::map<GLuint, ProgramState> programs;
     // Capabilities WebGL does not know (GL_TEXTURE_2D, GL_LIGHTING, ...): remembered only.
     std::map<GLenum, bool> legacyEnables;
-    std::vector<SavedAttributes> attributeStack;
-    std::vector<SavedClientAttributes> clientAttributeStack;
     bool currentValuesSet = false;
 };
 
@@ -217,19 +169,6 @@ bool IsLegacyCapability(GLenum capability)
         return (capability >= GL_LIGHT0 && capability < GL_LIGHT0 + 8) ||
                (capability >= GL_CLIP_PLANE0 && capability < GL_CLIP_PLANE0 + 6);
     }
-}
-
-void SetArray(GLuint location, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-              const void* pointer)
-{
-    ClientArray& array = GL().arrays[location];
-    array.size = size;
-    array.type = type;
-    array.normalized = normalized;
-    array.stride = stride;
-    array.pointer = pointer;
-    array.buffer = GL().arrayBuffer;
-    emscripten_glVertexAttribPointer(location, size, type, normalized, stride, pointer);
 }
 
 int ArrayLocation(GLenum array)
@@ -513,49 +452,26 @@ void glLightfv(GLenum light, GLenum parameter, const GLfloat* values) { GL().sta
 void glLightf(GLenum light, GLenum parameter, GLfloat value) { GL().state.Light(light, parameter, &value); }
 void glLightModelfv(GLenum parameter, const GLfloat* values) { GL().state.LightModel(parameter, values); }
 
-void glGetLightfv(GLenum name, GLenum parameter, GLfloat* values)
-{
-    const int index = static_cast<int>(name - GL_LIGHT0);
-    if (index < 0 || index >= FixedFunctionState::maxLights)
-        return;
-    const web_gl::LightSource& light = GL().state.GetLight(index);
-    const std::pair<GLenum, std::pair<const float*, int>> members[] = {
-        {GL_AMBIENT, {light.ambient, 4}},
-        {GL_DIFFUSE, {light.diffuse, 4}},
-        {GL_SPECULAR, {light.specular, 4}},
-        {GL_POSITION, {light.position, 4}},
-        {GL_SPOT_DIRECTION, {light.spotDirection, 3}},
-        {GL_SPOT_EXPONENT, {&light.spotExponent, 1}},
-        {GL_SPOT_CUTOFF, {&light.spotCutoff, 1}},
-        {GL_CONSTANT_ATTENUATION, {&light.constantAttenuation, 1}},
-        {GL_LINEAR_ATTENUATION, {&light.linearAttenuation, 1}},
-        {GL_QUADRATIC_ATTENUATION, {&light.quadraticAttenuation, 1}}};
-    for (const auto& [name, member] : members) {
-        if (name == parameter)
-            std::memcpy(values, member.first, sizeof(float) * static_cast<size_t>(member.second));
-    }
-}
-
 // --- client-state arrays ----------------------------------------------------------------------
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
 {
-    SetArray(vertexLocation, size, type, GL_FALSE, stride, pointer);
+    emscripten_glVertexAttribPointer(vertexLocation, size, type, GL_FALSE, stride, pointer);
 }
 
 void glNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer)
 {
-    SetArray(normalLocation, 3, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, pointer);
+    emscripten_glVertexAttribPointer(normalLocation, 3, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, pointer);
 }
 
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
 {
-    SetArray(colorLocation, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, pointer);
+    emscripten_glVertexAttribPointer(colorLocation, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, pointer);
 }
 
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
 {
-    SetArray(static_cast<GLuint>(ArrayLocation(GL_TEXTURE_COORD_ARRAY)), size, type, GL_FALSE, stride, pointer);
+    emscripten_glVertexAttribPointer(static_cast<GLuint>(ArrayLocation(GL_TEXTURE_COORD_ARRAY)), size, type, GL_FALSE, stride, pointer);
 }
 
 void glClientActiveTexture(GLenum unit)
@@ -569,7 +485,6 @@ void glEnableClientState(GLenum array)
     const int location = ArrayLocation(array);
     if (location < 0)
         return;
-    GL().arrays[location].enabled = true;
     emscripten_glEnableVertexAttribArray(static_cast<GLuint>(location));
 }
 
@@ -578,47 +493,7 @@ void glDisableClientState(GLenum array)
     const int location = ArrayLocation(array);
     if (location < 0)
         return;
-    GL().arrays[location].enabled = false;
     emscripten_glDisableVertexAttribArray(static_cast<GLuint>(location));
-}
-
-void glBindBuffer(GLenum target, GLuint buffer)
-{
-    if (target == GL_ARRAY_BUFFER)
-        GL().arrayBuffer = buffer;
-    emscripten_glBindBuffer(target, buffer);
-}
-
-void glPushClientAttrib(GLbitfield)
-{
-    SavedClientAttributes saved;
-    std::memcpy(static_cast<void*>(saved.arrays), GL().arrays, sizeof saved.arrays);
-    saved.clientActiveTexture = GL().clientActiveTexture;
-    GL().clientAttributeStack.push_back(saved);
-}
-
-void glPopClientAttrib()
-{
-    Context& gl = GL();
-    if (gl.clientAttributeStack.empty())
-        return;
-    const SavedClientAttributes saved = gl.clientAttributeStack.back();
-    gl.clientAttributeStack.pop_back();
-    const GLuint arrayBuffer = gl.arrayBuffer;
-    for (int i = 0; i < clientArrays; ++i) {
-        const ClientArray& array = saved.arrays[i];
-        emscripten_glBindBuffer(GL_ARRAY_BUFFER, array.buffer);
-        gl.arrayBuffer = array.buffer;
-        SetArray(static_cast<GLuint>(i), array.size, array.type, array.normalized, array.stride, array.pointer);
-        gl.arrays[i].enabled = array.enabled;
-        if (array.enabled)
-            emscripten_glEnableVertexAttribArray(static_cast<GLuint>(i));
-        else
-            emscripten_glDisableVertexAttribArray(static_cast<GLuint>(i));
-    }
-    gl.arrayBuffer = arrayBuffer;
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-    gl.clientActiveTexture = saved.clientActiveTexture;
 }
 
 // --- programs and draws -----------------------------------------------------------------------
@@ -854,7 +729,7 @@ void glBlitFramebufferEXT(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GL
     emscripten_glBlitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
-// --- capabilities, queries and the attribute stack ---------------------------------------------
+// --- capabilities and queries ----------------------------------------------------------------
 
 void glEnable(GLenum capability)
 {
@@ -952,61 +827,6 @@ void glGetIntegerv(GLenum parameter, GLint* values)
     default:
         emscripten_glGetIntegerv(parameter, values);
     }
-}
-
-// Every group the mask may name is kept, as far as WebGL has it: what the programs push is
-// GL_ALL_ATTRIB_BITS.
-void glPushAttrib(GLbitfield)
-{
-    SavedAttributes saved;
-    for (int i = 0; i < 7; ++i)
-        saved.enables[i] = emscripten_glIsEnabled(savedCapabilities[i]);
-    const GLenum blend[6] = {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA,
-                             GL_BLEND_DST_ALPHA, GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA};
-    for (int i = 0; i < 6; ++i)
-        emscripten_glGetIntegerv(blend[i], &saved.blend[i]);
-    emscripten_glGetFloatv(GL_BLEND_COLOR, saved.blendColor);
-    emscripten_glGetIntegerv(GL_DEPTH_FUNC, &saved.depthFunc);
-    emscripten_glGetIntegerv(GL_CULL_FACE_MODE, &saved.cullFaceMode);
-    emscripten_glGetIntegerv(GL_FRONT_FACE, &saved.frontFace);
-    emscripten_glGetIntegerv(GL_ACTIVE_TEXTURE, &saved.activeTexture);
-    emscripten_glGetIntegerv(GL_VIEWPORT, saved.viewport);
-    emscripten_glGetIntegerv(GL_SCISSOR_BOX, saved.scissorBox);
-    emscripten_glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.depthMask);
-    emscripten_glGetBooleanv(GL_COLOR_WRITEMASK, saved.colorMask);
-    emscripten_glGetFloatv(GL_COLOR_CLEAR_VALUE, saved.clearColor);
-    saved.matrixMode = GL().state.GetMatrixMode();
-    saved.legacyEnables = GL().legacyEnables;
-    GL().attributeStack.push_back(saved);
-}
-
-void glPopAttrib()
-{
-    Context& gl = GL();
-    if (gl.attributeStack.empty())
-        return;
-    const SavedAttributes saved = gl.attributeStack.back();
-    gl.attributeStack.pop_back();
-    for (int i = 0; i < 7; ++i) {
-        if (saved.enables[i])
-            emscripten_glEnable(savedCapabilities[i]);
-        else
-            emscripten_glDisable(savedCapabilities[i]);
-    }
-    emscripten_glBlendFuncSeparate(saved.blend[0], saved.blend[1], saved.blend[2], saved.blend[3]);
-    emscripten_glBlendEquationSeparate(saved.blend[4], saved.blend[5]);
-    emscripten_glBlendColor(saved.blendColor[0], saved.blendColor[1], saved.blendColor[2], saved.blendColor[3]);
-    emscripten_glDepthFunc(saved.depthFunc);
-    emscripten_glCullFace(saved.cullFaceMode);
-    emscripten_glFrontFace(saved.frontFace);
-    glActiveTexture(static_cast<GLenum>(saved.activeTexture));
-    emscripten_glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
-    emscripten_glScissor(saved.scissorBox[0], saved.scissorBox[1], saved.scissorBox[2], saved.scissorBox[3]);
-    emscripten_glDepthMask(saved.depthMask);
-    emscripten_glColorMask(saved.colorMask[0], saved.colorMask[1], saved.colorMask[2], saved.colorMask[3]);
-    emscripten_glClearColor(saved.clearColor[0], saved.clearColor[1], saved.clearColor[2], saved.clearColor[3]);
-    gl.state.MatrixMode(saved.matrixMode);
-    gl.legacyEnables = saved.legacyEnables;
 }
 
 }  // extern "C"
