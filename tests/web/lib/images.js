@@ -94,18 +94,20 @@ function differenceImage(actual, expected) {
   return { width: actual.width, height: actual.height, pixels };
 }
 
-// The web's measured tolerance for each reference of a program: REFERENCE -> tolerance.
+// The web's measured tolerance for each reference of a program (references: REFERENCE ->
+// tolerance), and the differences known to have a reason other than the renderer
+// (knownDifferences: REFERENCE -> the reason).
 function webTolerances(program) {
   const file = path.join(referencesFolder, program, 'web-tolerances.json');
-  if (!fs.existsSync(file)) return {};
-  return JSON.parse(fs.readFileSync(file, 'utf8')).references || {};
+  const read = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {};
+  return { references: read.references || {}, knownDifferences: read.knownDifferences || {} };
 }
 
 // name: "nuvaro/default". Without a measured tolerance the desktop's own default (1 level, no
 // pixel beyond) holds.
 function compareWithReference(actual, name, outputFolder) {
   const [program, reference] = name.split('/');
-  const tolerance = webTolerances(program)[reference] || { channelTolerance: 1, differingFraction: 0 };
+  const tolerance = webTolerances(program).references[reference] || { channelTolerance: 1, differingFraction: 0 };
   const expected = readPng(path.join(referencesFolder, `${name}.png`));
   const result = compareImages(actual, expected, tolerance);
   if (!result.matches) {

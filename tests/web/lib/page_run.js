@@ -61,7 +61,7 @@ class PageRun {
     await page.clock.pauseAt(new Date('2026-01-01T00:00:01Z'));
     await page.addInitScript(ownAnimationFrames);
     await page.goto(url);
-    await run.waitForSwaps(1, startTimeout);
+    await run.waitForSwaps(1, startTimeout, true);
     return run;
   }
 
@@ -69,9 +69,13 @@ class PageRun {
     return this.page.evaluate(() => window.__webTestSwaps);
   }
 
-  async waitForSwaps(count, timeout = 60000) {
+  // Until the page has swapped count frames. While it starts, the clock moves by a millisecond
+  // at a time: Emscripten runs main from a timer; the program reads the clock only from main on,
+  // and main runs to its first swap in one go.
+  async waitForSwaps(count, timeout = 60000, starting = false) {
     const until = Date.now() + timeout;
     for (;;) {
+      if (starting) await this.page.clock.runFor(1);
       const swaps = await this.swaps();
       if (swaps >= count) return swaps;
       if (this.problems.some(problem => problem.startsWith('uncaught')))
@@ -106,6 +110,7 @@ class PageRun {
     case 'release': await this.keyboard.up(action.key); break;
     case 'motion': case 'button': case 'buttonup': {
       const box = await this.canvasBox();
+      if (action.kind === 'motion') await this.takePointerForMouseLook(box);
       await this.page.mouse.move(box.x + action.x, box.y + action.y);
       const button = { 1: 'left', 2: 'middle', 3: 'right' }[action.button];
       if (action.kind === 'button') await this.page.mouse.down({ button });
@@ -113,6 +118,23 @@ class PageRun {
       break;
     }
     default: break;
+    }
+  }
+
+  // A page with mouse look turns the view only under pointer lock, which a click into the
+  // picture takes, as a user takes it: the click comes at the picture's middle, where the
+  // desktop's program keeps the pointer, so that the motions after it move as far as there.
+  async takePointerForMouseLook(box) {
+    const wanted = await this.page.evaluate(() =>
+      Boolean(window.Module && window.Module.pointerLockWanted) && document.pointerLockElement === null);
+    if (!wanted) return;
+    await this.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await this.page.mouse.down();
+    await this.page.mouse.up();
+    const until = Date.now() + 5000;
+    while (!(await this.page.evaluate(() => document.pointerLockElement !== null))) {
+      if (Date.now() > until) throw new Error('the click into the picture took no pointer lock');
+      await sleep(10);
     }
   }
 

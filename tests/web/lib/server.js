@@ -15,6 +15,11 @@ function serve(folder) {
   const served = [];
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    // The browser's own ask, which no page makes.
+    if (pathname === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
     let file = path.join(folder, pathname);
     if (!file.startsWith(path.resolve(folder))) {
       response.writeHead(403).end();
