@@ -13,10 +13,20 @@ const driverScript = path.resolve(process.env.DRIVER_SCRIPT || path.join(root, '
 // WEB_TEST_OUTPUT: where a failed comparison writes its images.
 const outputFolder = path.resolve(process.env.WEB_TEST_OUTPUT || path.join(root, 'build-web/test-output'));
 
-function referenceRuns() {
+function printed(command) {
   if (!fs.existsSync(driverScript))
     throw new Error(`no ${driverScript} (the desktop build's driver_script; DRIVER_SCRIPT names another)`);
-  return JSON.parse(execFileSync(driverScript, ['references'], { encoding: 'utf8' }));
+  return JSON.parse(execFileSync(driverScript, [command], { encoding: 'utf8' }));
+}
+
+function referenceRuns() {
+  return printed('references');
+}
+
+// One control of each program (tests/driver/PanelScripts.cpp): its run through the panel and
+// its run by the keys, and the frame where both show the same picture.
+function panelCases() {
+  return printed('panel');
 }
 
 function programs() {
@@ -29,4 +39,4 @@ function pageOf(program) {
   return `${program}.html`;
 }
 
-module.exports = { siteFolder, driverScript, outputFolder, referenceRuns, programs, pageOf };
+module.exports = { siteFolder, driverScript, outputFolder, referenceRuns, panelCases, programs, pageOf };
