@@ -153,18 +153,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     atexit(SDL_Quit);
     EndOnQuitSignals();
 
-    int bpp = 0;
-    if (settings.useDisplayDepth)
-        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
-
-    for (const auto& attribute : settings.attributes)
-        SDL_GL_SetAttribute(attribute.first, attribute.second);
-
-    SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
-    if (screen == nullptr) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    SDL_Surface* screen = SetVideoMode(settings);
     XSetIOErrorHandler(OnLostDisplay);
     SDL_WM_SetCaption(settings.caption, nullptr);
 
@@ -227,16 +216,9 @@ const SharedKeyList& SharedKeys()
     return keys;
 }
 
-bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
-                       FullScreenToggle toggle)
+bool HandleSharedKey(SDLKey key, bool& quit, SDL_Surface*& screen, FullScreenToggle toggle)
 {
-    if (event.type == SDL_QUIT) {
-        quit = true;
-        return true;
-    }
-    if (event.type != SDL_KEYDOWN)
-        return false;
-    switch (event.key.keysym.sym) {
+    switch (key) {
     case SDLK_ESCAPE:
     case SDLK_q:
         quit = true;
@@ -259,14 +241,7 @@ int Run(int (*entry)())
     // faults in again; kept in the heap, the same pages serve the next frame.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    int status;
-    try {
-        status = entry();
-    } catch (const std::exception& error) {
-        std::cout << std::flush;
-        std::cerr << error.what() << std::endl;
-        return -1;
-    }
+    const int status = RunReportingExceptions(entry);
     SDL_Quit();
     return status;
 }

@@ -1,6 +1,6 @@
 // The keys in the browser as SDL 1.2 has them: keypad Enter apart from Return, and the names
 // the panel shows beside its controls.
-#include "Keys.h"
+#include "Platform.h"
 
 #include <SDL/SDL.h>
 

@@ -4,6 +4,8 @@
 // Escape (the browser's own) or by showing the cursor. Under the lock each motion reaches the
 // program as a move away from where it last warped the pointer; without the lock its motions
 // are held back, as they would turn the view by the pointer's distance from the middle.
+#include "Platform.h"
+
 #include <SDL/SDL.h>
 
 #include <emscripten.h>
@@ -19,11 +21,27 @@ EM_JS(void, WantPointerLock, (bool wanted), {
         document.exitPointerLock();
 });
 
+// Where SDL's motions start from under the lock: where the program last put the pointer, at
+// first the middle of the picture, where the program's rest is before its first warp.
 EM_JS(void, PlacePointer, (int x, int y), {
-    SDL.mouseX = x;
-    SDL.mouseY = y;
-    Browser.mouseX = x;
-    Browser.mouseY = y;
+    var canvas = Module["canvas"];
+    var place = function(x, y) {
+        SDL.mouseX = x;
+        SDL.mouseY = y;
+        Browser.mouseX = x;
+        Browser.mouseY = y;
+    };
+    if (!Module["pointerRest"]) {
+        document.addEventListener("pointerlockchange", function() {
+            if (document.pointerLockElement === canvas)
+                place(Module["pointerRest"][0], Module["pointerRest"][1]);
+        });
+    }
+    if (x < 0)
+        Module["pointerRest"] = Module["pointerRest"] || [canvas.width >> 1, canvas.height >> 1];
+    else
+        Module["pointerRest"] = [x, y];
+    place(Module["pointerRest"][0], Module["pointerRest"][1]);
 });
 
 }  // namespace
@@ -47,3 +65,12 @@ void SDL_WarpMouse(Uint16 x, Uint16 y)
 }
 
 }  // extern "C"
+
+namespace web_platform {
+
+void RestPointerInTheMiddle()
+{
+    PlacePointer(-1, -1);
+}
+
+}  // namespace web_platform

@@ -2,7 +2,7 @@
 // yields to the browser at each swap, and full screen through the browser's full-screen API.
 #include "Skeleton.h"
 
-#include "Keys.h"
+#include "Platform.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -79,18 +79,9 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     }
     web_platform::DistinguishKeypadEnter();
 
-    int bpp = 0;
-    if (settings.useDisplayDepth)
-        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
-    for (const auto& attribute : settings.attributes)
-        SDL_GL_SetAttribute(attribute.first, attribute.second);
-
     // The canvas takes the program's own size.
-    SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
-    if (screen == nullptr) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    SDL_Surface* screen = SetVideoMode(settings);
+    web_platform::RestPointerInTheMiddle();
     SDL_WM_SetCaption(settings.caption, nullptr);
 
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
@@ -118,15 +109,9 @@ const SharedKeyList& SharedKeys()
     return keys;
 }
 
-bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*&, FullScreenToggle)
+bool HandleSharedKey(SDLKey key, bool& quit, SDL_Surface*&, FullScreenToggle)
 {
-    if (event.type == SDL_QUIT) {
-        quit = true;
-        return true;
-    }
-    if (event.type != SDL_KEYDOWN)
-        return false;
-    switch (event.key.keysym.sym) {
+    switch (key) {
     case SDLK_ESCAPE:
         // A page cannot close itself, and the browser's own Escape leaves full screen and the
         // pointer: here it does only that, and Q quits.
@@ -146,14 +131,7 @@ bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*&, FullSc
 
 int Run(int (*entry)())
 {
-    int status;
-    try {
-        status = entry();
-    } catch (const std::exception& error) {
-        std::cout << std::flush;
-        std::cerr << error.what() << std::endl;
-        status = -1;
-    }
+    const int status = RunReportingExceptions(entry);
     // A main resumed after its loop's waits returns to nobody: the end is said here, and the page
     // shows it. (The browser's SDL has nothing to shut down; its SDL_Quit only says so.)
     emscripten_force_exit(status);

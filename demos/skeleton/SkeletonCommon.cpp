@@ -4,6 +4,11 @@
 
 #include <GL/glu.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
 // The parts of the skeleton that the desktop and the browser share; the window, the loop's events
 // and the swap are each platform's own (Skeleton.cpp on the desktop, web/platform/ in the browser).
 namespace skeleton {
@@ -12,6 +17,44 @@ const GLAttributes colour555Attributes = {
     {SDL_GL_RED_SIZE, 5},    {SDL_GL_GREEN_SIZE, 5},   {SDL_GL_BLUE_SIZE, 5},
     {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0},
 };
+
+bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
+                       FullScreenToggle toggle)
+{
+    if (event.type == SDL_QUIT) {
+        quit = true;
+        return true;
+    }
+    return event.type == SDL_KEYDOWN && HandleSharedKey(event.key.keysym.sym, quit, screen, toggle);
+}
+
+SDL_Surface* SetVideoMode(const WindowSettings& settings)
+{
+    int bpp = 0;
+    if (settings.useDisplayDepth)
+        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+
+    for (const auto& attribute : settings.attributes)
+        SDL_GL_SetAttribute(attribute.first, attribute.second);
+
+    SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
+    if (screen == nullptr) {
+        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+        exit(-1);
+    }
+    return screen;
+}
+
+int RunReportingExceptions(int (*entry)())
+{
+    try {
+        return entry();
+    } catch (const std::exception& error) {
+        std::cout << std::flush;
+        std::cerr << error.what() << std::endl;
+        return -1;
+    }
+}
 
 void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals)
 {
