@@ -203,7 +203,10 @@ GLint* LightMember(LightLocations& light, int member)
 
 void Scan(GLuint program, ProgramState& found)
 {
+    // The sampler units set before the first draw stay.
+    std::map<GLint, GLint> integers = std::move(found.integers);
     found = ProgramState();
+    found.integers = std::move(integers);
     found.scanned = true;
     for (GLint& location : found.textureMatrix)
         location = -1;

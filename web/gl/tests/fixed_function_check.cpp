@@ -275,9 +275,11 @@ void DrawnState(Quad& quad)
     DeleteTarget(target);
 }
 
-// A 4 x 4 texture magnified onto 24 x 24 pixels, seen from -0.25 to 1.25 through the texture
-// matrix, with the wrap and filter given.
-void Sampled(Quad& quad, ShaderProgram& program, const char* name, GLint wrapS, GLint wrapT, GLint filter)
+// A 4 x 4 texture on the unit given magnified onto 24 x 24 pixels, seen from -0.25 to 1.25
+// through the texture matrix, with the wrap and filter given; unit 0 holds a repeating texture
+// of the same size meanwhile.
+void Sampled(Quad& quad, ShaderProgram& program, const char* name, GLint wrapS, GLint wrapT, GLint filter,
+             GLenum unit = GL_TEXTURE0)
 {
     unsigned char texels[4 * 4 * 4];
     for (int i = 0; i < 16; ++i) {
@@ -286,9 +288,13 @@ void Sampled(Quad& quad, ShaderProgram& program, const char* name, GLint wrapS, 
         texels[4 * i + 2] = static_cast<unsigned char>((i % 4) * 60 + 20);
         texels[4 * i + 3] = static_cast<unsigned char>(255 - (i / 4) * 30);
     }
-    GLuint texture = 0;
+    GLuint textures[2] = {0, 0};
+    glGenTextures(2, textures);
     glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    const GLuint texture = textures[0];
+    glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -305,13 +311,14 @@ void Sampled(Quad& quad, ShaderProgram& program, const char* name, GLint wrapS, 
     glScalef(1.5f, 1.5f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     program.Use();
+    glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, texture);
     quad.Draw();
     std::vector<unsigned char> pixels(24 * 24 * 4);
     glReadPixels(0, 0, 24, 24, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     PrintBytes(name, pixels);
     DeleteTarget(target);
-    glDeleteTextures(1, &texture);
+    glDeleteTextures(2, textures);
     ResetMatrices();
 }
 
@@ -408,6 +415,10 @@ int main(int argc, char** argv)
         Sampled(quad, textured, "clamp_nearest", GL_CLAMP, GL_CLAMP, GL_NEAREST);
         Sampled(quad, textured, "clamp_to_edge_linear", GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR);
         Sampled(quad, textured, "repeat_linear", GL_REPEAT, GL_REPEAT, GL_LINEAR);
+        // The sampler set to its unit before the program's first draw.
+        ShaderProgram onUnit1(ShaderFile("texture.vert").c_str(), ShaderFile("texture.frag").c_str());
+        onUnit1.SetUniform1i("Tex0", 1);
+        Sampled(quad, onUnit1, "clamp_linear_on_unit_1", GL_CLAMP, GL_CLAMP, GL_LINEAR, GL_TEXTURE1);
         SwappedUploads(quad, textured);
         SingleDrawBuffer();
         std::printf("errors %d\n", static_cast<int>(glGetError()));

@@ -34,7 +34,7 @@ import translate_shaders  # noqa: E402
 RELATIVE_FLOAT_TOLERANCE = 5e-7
 FILTERED_LEVEL_TOLERANCE = 1
 TOLERANCES = [
-    (re.compile(r"(clamp|repeat)(_s_repeat_t|_to_edge)?_linear$"), "levels", FILTERED_LEVEL_TOLERANCE),
+    (re.compile(r"(clamp|repeat)(_s_repeat_t|_to_edge)?_linear(_on_unit_1)?$"), "levels", FILTERED_LEVEL_TOLERANCE),
     (re.compile(r"clamp_nearest|bgra?_upload|single_draw_buffer|errors"), "levels", 0),
     (re.compile(r".*"), "relative", RELATIVE_FLOAT_TOLERANCE),
 ]
@@ -73,15 +73,23 @@ def NativeOutput(folder):
     command = [binary, os.path.join(HERE, "shaders")]
     if os.environ.get("DISPLAY"):
         return Run(command, env=environment)
-    # A server of its own: Xvfb picks a free display and names it (xvfb-run -a can race with
-    # another run for the same one).
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    try:
+    # A server of its own, on the first free display from 200 on: Xvfb names it once it is up
+    # (xvfb-run -a can race with another run for the same one). No reset when the last client
+    # leaves: SDL 1.2 closes the connection it probes the display with and opens another at once,
+    # which failed in 7 of 20 starts while the server was resetting.
+    server, display = None, ""
+    for number in range(200, 300):
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "640x480x24",
+                                   "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        os.close(write)
         with os.fdopen(read) as names:
             display = names.readline().strip()
+        if display:
+            break
+        server.wait()
+    try:
         if not display:
             raise AssertionError("Xvfb did not start")
         environment["DISPLAY"] = ":" + display
