@@ -175,45 +175,24 @@ void FixedFunctionState::Rotate(float degrees, float x, float y, float z)
     const float c = std::cos(static_cast<float>(degrees * M_PI / 180.0));
     Matrix r = Matrix::Identity();
     float* m = r.m;
-    bool optimized = false;
-    if (x == 0.0f) {
-        if (y == 0.0f) {
-            if (z != 0.0f) {
-                optimized = true;
-                m[0] = c;
-                m[5] = c;
-                if (z < 0.0f) {
-                    m[4] = s;
-                    m[1] = -s;
-                } else {
-                    m[4] = -s;
-                    m[1] = s;
-                }
-            }
-        } else if (z == 0.0f) {
-            optimized = true;
-            m[0] = c;
-            m[10] = c;
-            if (y < 0.0f) {
-                m[8] = -s;
-                m[2] = s;
-            } else {
-                m[8] = s;
-                m[2] = -s;
-            }
-        }
-    } else if (y == 0.0f && z == 0.0f) {
-        optimized = true;
-        m[5] = c;
-        m[10] = c;
-        if (x < 0.0f) {
-            m[9] = s;
-            m[6] = -s;
-        } else {
-            m[9] = -s;
-            m[6] = s;
-        }
-    }
+    // Mesa's rotations about a coordinate axis: the plane of axes a and b turns, its sense
+    // flipped for a negative axis.
+    auto AboutAxis = [m, s, c](int a, int b, bool negative) {
+        const float sine = negative ? -s : s;
+        m[5 * a] = c;
+        m[5 * b] = c;
+        m[4 * b + a] = -sine;
+        m[4 * a + b] = sine;
+    };
+    bool optimized = true;
+    if (x == 0.0f && y == 0.0f && z != 0.0f)
+        AboutAxis(0, 1, z < 0.0f);
+    else if (x == 0.0f && y != 0.0f && z == 0.0f)
+        AboutAxis(2, 0, y < 0.0f);
+    else if (x != 0.0f && y == 0.0f && z == 0.0f)
+        AboutAxis(1, 2, x < 0.0f);
+    else
+        optimized = false;
     if (!optimized) {
         const float length = std::sqrt(x * x + y * y + z * z);
         if (length <= 1.0e-4f)

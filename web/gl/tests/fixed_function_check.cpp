@@ -62,6 +62,9 @@ void ModelviewSteps()
     glRotatef(30.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(-45.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(10.0f, 0.0f, 0.0f, -1.0f);
+    glRotatef(20.0f, -1.0f, 0.0f, 0.0f);
+    glRotatef(25.0f, 0.0f, -2.0f, 0.0f);
+    glRotatef(15.0f, 0.0f, 0.0f, 1.0f);
     glRotatef(70.0f, 1.0f, 2.0f, 3.0f);
     glScalef(2.0f, 0.5f, -1.5f);
 }
