@@ -3,13 +3,15 @@
 // GL_CLAMP, BGR uploads and a single draw buffer, each read back and printed one value list a
 // line. Built twice from this one source: natively against the desktop's OpenGL (Mesa), with the
 // GLSL 1.10 shaders, and for the browser against web/gl with their translations. The test
-// (fixed_function_test.py) compares the two outputs.
+// (fixed_function_test.py) compares the two outputs. It also compiles and links a list of
+// programs, the demonstrations' own.
 #include "ShaderProgram.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -382,6 +384,26 @@ void SingleDrawBuffer()
     DeleteTarget(target);
 }
 
+// Every program of the list (lines "VERTEX FRAGMENT", names below the folder) compiles and
+// links; a failure prints its names and the reason.
+void ListedPrograms(const std::string& list, const std::string& folder)
+{
+    std::ifstream file(list);
+    std::string vertex, fragment;
+    int linked = 0, failed = 0;
+    while (file >> vertex >> fragment) {
+        try {
+            ShaderProgram program((folder + "/" + vertex).c_str(), (folder + "/" + fragment).c_str());
+            ++linked;
+        } catch (const std::exception& error) {
+            std::printf("program_failed %s %s: %s\n", vertex.c_str(), fragment.c_str(), error.what());
+            ++failed;
+        }
+    }
+    const float counts[2] = {static_cast<float>(linked), static_cast<float>(failed)};
+    Print("programs_linked_and_failed", counts, 2);
+}
+
 void OpenContext()
 {
 #ifdef __EMSCRIPTEN__
@@ -406,8 +428,12 @@ void OpenContext()
 int main(int argc, char** argv)
 {
     try {
+        // The check's own shaders, then a list of programs and the folder of their shaders.
         shaderFolder = argc > 1 ? argv[1] : "/shaders";
+        const std::string programList = argc > 2 ? argv[2] : "/programs.txt";
+        const std::string programFolder = argc > 3 ? argv[3] : "/programs";
         OpenContext();
+        ListedPrograms(programList, programFolder);
         Matrices();
         Quad quad;
         DrawnState(quad);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """web/gl against the desktop: fixed_function_check.cpp runs natively on Mesa (under Xvfb when
 there is no display) and in headless Chromium on SwiftShader through web/gl with its shaders
-translated, and every value each prints must agree.
+translated, and every value each prints must agree; and in the browser every program of the
+demonstrations links from its translated shaders.
 
     python3 -m unittest discover -s web/gl/tests -p '*_test.py'
 
@@ -22,8 +23,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "web"))
+sys.path.insert(0, HERE)
 
 import translate_shaders  # noqa: E402
+from translate_shaders_test import ProgramPairs  # noqa: E402
 
 # How far the browser's value may lie from the desktop's, as measured (SwiftShader in Debian 12's
 # Chromium against llvmpipe in Mesa 22.3, with this check): the matrices and light values came
@@ -35,7 +38,7 @@ RELATIVE_FLOAT_TOLERANCE = 5e-7
 FILTERED_LEVEL_TOLERANCE = 1
 TOLERANCES = [
     (re.compile(r"(clamp|repeat)(_s_repeat_t|_to_edge)?_linear(_on_unit_1)?$"), "levels", FILTERED_LEVEL_TOLERANCE),
-    (re.compile(r"clamp_nearest|bgra?_upload|single_draw_buffer|errors"), "levels", 0),
+    (re.compile(r"clamp_nearest|bgra?_upload|single_draw_buffer|errors|programs_linked_and_failed"), "levels", 0),
     (re.compile(r".*"), "relative", RELATIVE_FLOAT_TOLERANCE),
 ]
 
@@ -65,12 +68,20 @@ def Run(command, **options):
     return result.stdout
 
 
+def WriteProgramList(folder):
+    """The demonstrations' programs, one "VERTEX FRAGMENT" line each, names below shaders/."""
+    path = os.path.join(folder, "programs.txt")
+    with open(path, "w", encoding="utf-8") as file:
+        file.writelines(f"{vertex} {fragment}\n" for vertex, fragment in ProgramPairs())
+    return path
+
+
 def NativeOutput(folder):
     flags = Run(["pkg-config", "--cflags", "--libs", "sdl", "glew"]).split()
     binary = os.path.join(folder, "check_native")
     Run(["g++", "-std=c++17", "-O1", "-Iframework", "-o", binary] + SOURCES + DEFINES + flags)
     environment = dict(os.environ, SDL_VIDEODRIVER="x11")
-    command = [binary, os.path.join(HERE, "shaders")]
+    command = [binary, os.path.join(HERE, "shaders"), WriteProgramList(folder), os.path.join(ROOT, "shaders")]
     if os.environ.get("DISPLAY"):
         return Run(command, env=environment)
     # A server of its own, on the first free display from 200 on: Xvfb names it once it is up
@@ -102,11 +113,14 @@ def NativeOutput(folder):
 def WebOutput(folder):
     shaders = os.path.join(folder, "shaders")
     translate_shaders.TranslateFolder(os.path.join(HERE, "shaders"), shaders)
+    programs = os.path.join(folder, "programs")
+    translate_shaders.TranslateFolder(os.path.join(ROOT, "shaders"), programs)
     environment = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
     Run(["em++", "-std=c++17", "-O1", "-Iframework", "-Iweb/gl", "-o", os.path.join(folder, "check.js")]
         + SOURCES + ["web/gl/WebGLEntryPoints.cpp", "web/gl/FixedFunctionState.cpp"] + DEFINES
         + ["-sMIN_WEBGL_VERSION=2", "-sMAX_WEBGL_VERSION=2", "-sSINGLE_FILE=1", "-sEXIT_RUNTIME=1",
-           "--embed-file", f"{shaders}@/shaders"], env=environment)
+           "--embed-file", f"{shaders}@/shaders", "--embed-file", f"{programs}@/programs",
+           "--embed-file", f"{WriteProgramList(folder)}@/programs.txt"], env=environment)
     page = os.path.join(folder, "check.html")
     with open(page, "w", encoding="utf-8") as file:
         file.write(PAGE)
@@ -147,6 +161,11 @@ class AgainstTheDesktop(unittest.TestCase):
                 self.assertNotIn("stderr", output)
         self.assertGreaterEqual(len(self.native), 50)
         self.assertEqual(sorted(self.native), sorted(self.web))
+
+    def test_every_program_links_in_the_browser(self):
+        # Every program the demonstrations build, from the translated shaders, through WebGL 2.
+        self.assertEqual(self.web["programs_linked_and_failed"], [len(ProgramPairs()), 0], self.web_output)
+        self.assertEqual(self.native["programs_linked_and_failed"], [len(ProgramPairs()), 0], self.native_output)
 
     def test_every_value_as_on_the_desktop(self):
         for name, expected in self.native.items():
