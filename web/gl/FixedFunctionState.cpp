@@ -22,21 +22,24 @@ void Set4(float* to, float a, float b, float c, float d)
     to[3] = d;
 }
 
+// Mesa's NORMALIZE_3FV: by the reciprocal of the length.
+void Normalize3(float* v)
+{
+    float length = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (length != 0.0f) {
+        length = 1.0f / std::sqrt(length);
+        for (int i = 0; i < 3; ++i)
+            v[i] *= length;
+    }
+}
+
 // Mesa's derivation of a light's half vector, in single precision.
 void HalfVector(const float* position, float* half)
 {
     float v[3] = {position[0], position[1], position[2]};
-    float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length != 0.0f) {
-        for (float& c : v)
-            c /= length;
-    }
+    Normalize3(v);
     v[2] += 1.0f;
-    length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length != 0.0f) {
-        for (float& c : v)
-            c /= length;
-    }
+    Normalize3(v);
     Set4(half, v[0], v[1], v[2], 1.0f);
 }
 

@@ -30,10 +30,10 @@ from translate_shaders_test import ProgramPairs  # noqa: E402
 
 # How far the browser's value may lie from the desktop's, as measured (SwiftShader in Debian 12's
 # Chromium against llvmpipe in Mesa 22.3, with this check): the matrices and light values came
-# out identical but for the normal matrix and the half vectors (the inverse and the normalisation
-# differ in the last bit or two: 2.0e-7 of the value at most); a linearly filtered 8-bit sample
-# differed by at most 1 level (GL_CLAMP's border included); nearest samples, uploads and clears
-# were identical.
+# out identical but for the normal matrix (Mesa inverts by its own route in single precision:
+# 1.2e-7 at most, of values up to 1.5; the tolerance is relative to the value or to 1, whichever
+# is larger); a linearly filtered 8-bit sample differed by at most 1 level (GL_CLAMP's border
+# included); nearest samples, uploads and clears were identical.
 RELATIVE_FLOAT_TOLERANCE = 5e-7
 FILTERED_LEVEL_TOLERANCE = 1
 TOLERANCES = [
