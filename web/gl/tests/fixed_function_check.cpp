@@ -209,7 +209,7 @@ std::string ShaderFile(const char* name)
 void DrawnState(Quad& quad)
 {
     ShaderProgram program(ShaderFile("state.vert").c_str(), ShaderFile("state.frag").c_str());
-    const int values = 29;
+    const int values = 30;
     Target target = MakeTarget(values, 1, GL_RGBA32F_ARB, GL_FLOAT);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -246,8 +246,8 @@ void DrawnState(Quad& quad)
     ModelviewSteps();
 
     program.Use();
-    // Unit 1's coordinates from an array fed through the client unit; no normals, so the
-    // shader reads the current normal.
+    // Unit 1's coordinates from an array fed through the client unit; no normals and no
+    // colours, so the shader reads the current normal and colour.
     const float coordinates[8] = {0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f};
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
@@ -273,7 +273,8 @@ void DrawnState(Quad& quad)
         "shader_texture1_1",   "shader_texture1_2",   "shader_texture1_3",   "shader_light0_position",
         "shader_light0_spot",  "shader_light0_attenuation", "shader_light0_diffuse",
         "shader_light0_half",  "shader_light1_position", "shader_light1_specular",
-        "shader_light_model_ambient", "shader_current_normal", "shader_coordinate_unit_1"};
+        "shader_light_model_ambient", "shader_current_normal", "shader_coordinate_unit_1",
+        "shader_current_colour"};
     for (int i = 0; i < values; ++i)
         Print(names[i], &pixels[4 * i], 4);
     glUseProgram(0);

@@ -39,5 +39,7 @@ void main()
         value = vec4(normal, 0.0);
     else if (i == 28)
         value = coordinate1;
+    else if (i == 29)
+        value = gl_Color;
     gl_FragColor = value;
 }

@@ -9,4 +9,5 @@ void main()
     gl_Position = gl_Vertex;
     normal = gl_Normal;
     coordinate1 = gl_MultiTexCoord1;
+    gl_FrontColor = gl_Color;
 }
