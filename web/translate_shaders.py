@@ -173,7 +173,7 @@ def Translate(source, stage):
     interface_names = set(re.findall(r"\b(?:uniform|attribute)\s+\w+\s+(\w+)", code))
     for name in interface_names:
         if name in ES300_RESERVED:
-            raise TranslationError(LineAt(body, code.find(name)) + 1,
+            raise TranslationError(LineAt(body, re.search(rf"\b{name}\b", code).start()) + 1,
                                    f"'{name}' names a uniform or attribute and is reserved in GLSL ES 3.00")
 
     def Replace(text, offset):
@@ -280,9 +280,9 @@ def Translate(source, stage):
         if is_code:
             text = token.sub(lambda match: Token(match, base), text)
         pieces.append(text)
-    leftover = re.search(r"\btexture2D\b", "".join(pieces))
+    leftover = re.search(r"\btexture2D\b(?!\s*\(\s*\w+\s*,)", code)
     if leftover:
-        raise TranslationError(0, "texture2D with no sampler argument")
+        raise TranslationError(LineAt(body, leftover.start()) + 1, "texture2D without a sampler named first")
 
     prelude = ["#version 300 es",
                "precision highp float;",

@@ -143,7 +143,8 @@ class Translation(unittest.TestCase):
     def test_untranslatable_built_ins_name_their_line(self):
         cases = [("#version 110\nvoid main()\n{\n    gl_FragColor = gl_FrontMaterial.diffuse;\n}\n", 4),
                  ("#version 110\nuniform int i;\nvoid main()\n{\n    gl_FragColor = gl_TexCoord[i];\n}\n", 5),
-                 ("#version 120\nvoid main() {}\n", 1)]
+                 ("#version 120\nvoid main() {}\n", 1),
+                 ("#version 110\nuniform sampler2D s[2];\nvoid main()\n{\n    gl_FragColor = texture2D(s[1], vec2(0.0));\n}\n", 5)]
         for source, line in cases:
             with self.subTest(source=source):
                 with self.assertRaises(translate_shaders.TranslationError) as raised:
