@@ -6,7 +6,7 @@
 writes every .vert and .frag file below IN_DIR to the same relative name below OUT_DIR. A
 construct with no translation stops the build with FILE:LINE and the reason.
 
-Naming contract with the fixed-function state module (web/gl/FixedFunction.cpp), which hands
+Naming contract with the fixed-function state module (web/gl/WebGLEntryPoints.cpp), which hands
 the state to the program at each draw: a built-in gl_Name becomes glName.
   vertex inputs at fixed locations: glVertex 0, glNormal 1, glColor 2, glMultiTexCoordN 3 + N
     (fed by glVertexPointer, glNormalPointer, glColorPointer, glTexCoordPointer of unit N);
@@ -21,7 +21,9 @@ texture2D on a sampler declared at global scope goes through glTexture2DS(uv), w
 GL_CLAMP's border where the module says so: glClampToBorderS.xy are 1 along an axis that wraps
 with GL_CLAMP under linear filtering, .zw the texture's size in texels. WebGL has no GL_CLAMP;
 the module sets GL_CLAMP_TO_EDGE, and the shader blends in the border colour (0, 0, 0, 0) by the
-share of the filter's footprint that lies past the edge, as the desktop's sampler does.
+share of the filter's footprint that lies past the edge, as the desktop's sampler does. A sampler
+passed to a function as a parameter is read with plain texture(): GL_CLAMP reads as
+GL_CLAMP_TO_EDGE there (no shipped shader passes a GL_CLAMP texture so).
 """
 
 import os
