@@ -5,7 +5,7 @@
 // For each reference it prints how many pixels are off by more than 0, 1, 2, 4, 8, 16, 32 and
 // 64 levels and the largest difference. With --write it sets each program's tolerance: the
 // channel tolerance is the level that the rounding of SwiftShader against llvmpipe stays within
-// on nearly every pixel (the least of 8, 16, 32 and 64 levels beyond which no more than 2% of
+// on nearly every pixel (the least of 1, 2, 4, 8, 16, 32 and 64 levels beyond which no more than 2% of
 // any of the program's references differ), and the fraction allowed beyond it is each
 // reference's measured one, with a quarter more. The references listed in the file's
 // knownDifferences (a difference with a reason other than the renderer, reported to the web
@@ -19,7 +19,7 @@ const { PageRun } = require('./lib/page_run');
 const { readPng, writePng, spread, referencesFolder } = require('./lib/images');
 const site = require('./lib/site');
 
-const toleranceLevels = [8, 16, 32, 64];
+const toleranceLevels = [1, 2, 4, 8, 16, 32, 64];
 const largestFractionBeyond = 0.02;
 const levels = [0, 1, 2, 4, 8, 16, 32, 64];
 
@@ -75,7 +75,7 @@ async function main() {
     fs.writeFileSync(file, JSON.stringify({
       how: 'node tests/web/measure_spread.js --write: the page in headless Chromium (SwiftShader) ' +
         'against the reference made on llvmpipe, by the runs of driver_script references. A pixel ' +
-        'differs when a channel is off by more than channelTolerance, the least of 8, 16, 32 and 64 ' +
+        'differs when a channel is off by more than channelTolerance, the least of 1, 2, 4, 8, 16, 32 and 64 ' +
         'levels beyond which no more than 2% of any of the program\'s references differ; a quarter ' +
         'more than the measured fraction of such pixels may differ',
       measuredOn: `${new Date().toISOString().slice(0, 10)}, Chromium ${browserVersion}`,

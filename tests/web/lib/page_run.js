@@ -17,6 +17,7 @@ const ownAnimationFrames = `(() => {
   let next = 1;
   window.__webTestSwaps = 0;
   window.requestAnimationFrame = function (callback) {
+    if (window.__webTestSwaps === 0) window.__webTestFirstSwapTime = Date.now();
     window.__webTestSwaps += 1;
     waiting.set(next, callback);
     return next++;
@@ -40,6 +41,7 @@ class PageRun {
     this.keyboard = new Keyboard(session);
     this.problems = [];  // WebGL errors and warnings, uncaught exceptions, failed requests
     this.frame = 0;      // the frame the page shows
+    this.clockAhead = 0; // ms the clock moved past the first frame's moment while the page started
   }
 
   // Opens the page with its clock stopped and waits until its first frame is swapped.
@@ -62,6 +64,9 @@ class PageRun {
     await page.addInitScript(ownAnimationFrames);
     await page.goto(url);
     await run.waitForSwaps(1, startTimeout, true);
+    // A nudge may have come right after the first swap: the next frame's step is that much
+    // shorter, so that every frame shows its moment from the first.
+    run.clockAhead = await page.evaluate(() => Date.now() - window.__webTestFirstSwapTime);
     return run;
   }
 
@@ -75,9 +80,9 @@ class PageRun {
   async waitForSwaps(count, timeout = 60000, starting = false) {
     const until = Date.now() + timeout;
     for (;;) {
-      if (starting) await this.page.clock.runFor(1);
       const swaps = await this.swaps();
       if (swaps >= count) return swaps;
+      if (starting) await this.page.clock.runFor(1);
       if (this.problems.some(problem => problem.startsWith('uncaught')))
         throw new Error(`the page failed before frame ${count - 1}: ${this.problems.join('; ')}`);
       if (Date.now() > until)
@@ -140,7 +145,9 @@ class PageRun {
 
   // Advances the clock by ms and waits for the one frame that runs.
   async nextFrame(ms) {
-    await this.page.clock.fastForward(ms);
+    const ahead = Math.min(ms, this.clockAhead);
+    this.clockAhead -= ahead;
+    if (ms > ahead) await this.page.clock.fastForward(ms - ahead);
     await this.page.evaluate(() => window.__webTestRunFrame());
     await this.waitForSwaps(this.frame + 2);
     this.frame += 1;
