@@ -23,23 +23,13 @@ const Box aroundTheSun = {520, 120, 700, 260};
 
 // --- frames after key sequences ----------------------------------------------------------------
 
-// The stages that reach the references (DriverScripts.h), then those that check the resets.
-std::vector<Stage> ReferenceStagesThen(const std::vector<Stage>& after)
-{
-    std::vector<Stage> stages;
-    for (const driver_scripts::ReferenceStage& stage : driver_scripts::ReferenceStagesOf("orsinek"))
-        stages.push_back({stage.frame, stage.name.c_str(), stage.keys, stage.reference.c_str()});
-    stages.insert(stages.end(), after.begin(), after.end());
-    return stages;
-}
-
 // One 100 ms frame each, from the first with a steady rate on; keypad 0 first sets every
 // parameter back, so each stage shows its own keys' effect. Space is a toggle and is undone by
 // the stage after the one that pressed it.
 // The run is taken by the first test that needs it, so that a failed run fails that test.
 const StagedRun& Stages()
 {
-    static const StagedRun run("orsinek", ReferenceStagesThen({
+    static const StagedRun run("orsinek", ReferenceStagesThen("orsinek", {
         {10, "keypad 0 restores all three",
          Presses(10, "space", 1) + Presses(10, "kp9", 2) + Presses(10, "kp4", 2) +
              Presses(10, "kp1", 2) + Presses(10, "kp0", 1),

@@ -23,22 +23,12 @@ const Box theSky = {0, 0, 1024, 200};
 
 // --- frames after key sequences ----------------------------------------------------------------
 
-// The stages that reach the references (DriverScripts.h), then those that check the resets.
-std::vector<Stage> ReferenceStagesThen(const std::vector<Stage>& after)
-{
-    std::vector<Stage> stages;
-    for (const driver_scripts::ReferenceStage& stage : driver_scripts::ReferenceStagesOf("parvissa"))
-        stages.push_back({stage.frame, stage.name.c_str(), stage.keys, stage.reference.c_str()});
-    stages.insert(stages.end(), after.begin(), after.end());
-    return stages;
-}
-
 // One 100 ms frame each, from the first with a steady rate on; keypad 0 first sets both
 // parameters back, so each stage shows its own keys' effect.
 // The run is taken by the first test that needs it, so that a failed run fails that test.
 const StagedRun& Stages()
 {
-    static const StagedRun run("parvissa", ReferenceStagesThen({
+    static const StagedRun run("parvissa", ReferenceStagesThen("parvissa", {
         {10, "keypad 0 restores both",
          Presses(10, "space", 1) + Presses(10, "kp9", 2) + Presses(10, "kp6", 2) + Presses(10, "kp0", 1),
          nullptr},

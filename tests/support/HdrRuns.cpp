@@ -72,6 +72,15 @@ ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stage
 
 }  // namespace
 
+std::vector<Stage> ReferenceStagesThen(const std::string& program, const std::vector<Stage>& after)
+{
+    std::vector<Stage> stages;
+    for (const driver_scripts::ReferenceStage& stage : driver_scripts::ReferenceStagesOf(program))
+        stages.push_back({stage.frame, stage.name.c_str(), stage.keys, stage.reference.c_str()});
+    stages.insert(stages.end(), after.begin(), after.end());
+    return stages;
+}
+
 SetUp WithProbe(const Probe& probe, const std::vector<std::pair<std::string, std::string>>& shaders)
 {
     return [probe, shaders](ProgramRun& run) {

@@ -51,6 +51,9 @@ struct Stage {
     const char* reference;  // below tests/references/PROGRAM/, or null: the first stage's frame
 };
 
+// The stages that reach the program's references (DriverScripts.h), then the ones given.
+std::vector<Stage> ReferenceStagesThen(const std::string& program, const std::vector<Stage>& after);
+
 // Readies a run before its stages' keys are scripted (its tree, its probe, its shaders).
 using SetUp = std::function<void(ProgramRun& run)>;
 

@@ -4,21 +4,12 @@
 'use strict';
 const assert = require('node:assert');
 const path = require('node:path');
-const { test, before, after } = require('node:test');
-const { launch } = require('./lib/browser');
-const { serve } = require('./lib/server');
+const { test } = require('node:test');
+const { browserAndServer } = require('./lib/session');
 const { PageRun } = require('./lib/page_run');
 const { compareImages } = require('./lib/images');
 
-let browser, server;
-before(async () => {
-  browser = await launch();
-  server = await serve(path.join(__dirname, 'fixtures'));
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserAndServer(path.join(__dirname, 'fixtures'));
 
 // The fixture's bands: [elapsed ms, keypad 9 presses, left shift held, frame number].
 function bands(image) {
@@ -27,7 +18,7 @@ function bands(image) {
 }
 
 async function play(script, frames, query = '') {
-  const run = await PageRun.open(browser, `${server.url}/clock_page.html${query}`);
+  const run = await PageRun.open(session.browser, session.url(`clock_page.html${query}`));
   try {
     const captures = await run.play(script, frames);
     return { run, captures };

@@ -3,25 +3,16 @@
 // do, and a frame other than that of the panel opened and closed with nothing done.
 'use strict';
 const assert = require('node:assert');
-const { test, before, after } = require('node:test');
-const { launch } = require('./lib/browser');
-const { serve } = require('./lib/server');
+const { test } = require('node:test');
+const { browserAndServer } = require('./lib/session');
 const { PageRun } = require('./lib/page_run');
 const { compareImages } = require('./lib/images');
 const site = require('./lib/site');
 
-let browser, server;
-before(async () => {
-  browser = await launch();
-  server = await serve(site.siteFolder);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserAndServer(site.siteFolder);
 
 async function frameOf(program, script, frame) {
-  const page = await PageRun.open(browser, `${server.url}/${site.pageOf(program)}`);
+  const page = await PageRun.open(session.browser, session.url(site.pageOf(program)));
   try {
     const captures = await page.play(script, [frame]);
     assert.deepStrictEqual(page.problems, [], 'the console had WebGL errors or warnings');

@@ -6,27 +6,18 @@
 // there among the known differences: its comparison is a test to do, not a tolerance.
 'use strict';
 const assert = require('node:assert');
-const { test, before, after } = require('node:test');
-const { launch } = require('./lib/browser');
-const { serve } = require('./lib/server');
+const { test } = require('node:test');
+const { browserAndServer } = require('./lib/session');
 const { PageRun } = require('./lib/page_run');
 const { compareWithReference, webTolerances } = require('./lib/images');
 const site = require('./lib/site');
 
-let browser, server;
-before(async () => {
-  browser = await launch();
-  server = await serve(site.siteFolder);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserAndServer(site.siteFolder);
 
 // Plays a run on its program's page; returns its captures by reference name, and what the
 // console said.
 async function playRun(run) {
-  const page = await PageRun.open(browser, `${server.url}/${site.pageOf(run.program)}`);
+  const page = await PageRun.open(session.browser, session.url(site.pageOf(run.program)));
   try {
     const captures = await page.play(run.script, run.captures.map(capture => capture.frame));
     return { captures, problems: page.problems };

@@ -2,20 +2,11 @@
 // the page, as the desktop says "OpenGL2 is not supported".
 'use strict';
 const assert = require('node:assert');
-const { test, before, after } = require('node:test');
-const { launch } = require('./lib/browser');
-const { serve } = require('./lib/server');
+const { test } = require('node:test');
+const { browserAndServer } = require('./lib/session');
 const site = require('./lib/site');
 
-let browser, server;
-before(async () => {
-  browser = await launch();
-  server = await serve(site.siteFolder);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserAndServer(site.siteFolder);
 
 const cases = [
   { missing: 'WebGL 2', message: 'WebGL 2 is not supported',
@@ -40,10 +31,10 @@ const cases = [
 
 for (const { missing, message, hide } of cases) {
   test(`without ${missing} the page says so in one line`, async () => {
-    const context = await browser.newContext();
+    const context = await session.browser.newContext();
     const page = await context.newPage();
     await page.addInitScript(hide);
-    await page.goto(`${server.url}/${site.pageOf('orsinek')}`);
+    await page.goto(session.url(site.pageOf('orsinek')));
     const status = page.locator('#status.failed');
     await status.waitFor({ timeout: 60000 });
     assert.strictEqual((await status.textContent()).trim(), message);
