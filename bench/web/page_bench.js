@@ -11,8 +11,11 @@
 // bench/frame_time (default build/bench/frame_time); without a display, the desktop's runs go
 // through xvfb-run. The page's frames are stepped by the harness of tests/web (its clock
 // stopped, one animation frame a step); each frame ends with a one-pixel read of the canvas, so
-// that its drawing is done before the next begins. Time to the first frame is taken on the
-// page's own clock (not stopped), from the navigation's start to the first swap.
+// that its drawing is done before the next begins; the harness's own cost, a few milliseconds a
+// frame, is in the page's time. Time to the first frame is taken on the page's own clock (not
+// stopped), from the navigation's start to the first swap: cold is the page's first load (each
+// program is served from a port of its own), warm the median of the later ones, with the
+// browser's compiled WebAssembly kept from the first.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -124,7 +127,9 @@ async function main() {
         ratios.push(web / desktop.fps);
       }
       await server.close();
-      rows.push({ program, size, firstFrame: median(firstFrames), desktopStart: median(desktopStarts),
+      rows.push({ program, size, coldFirstFrame: firstFrames[0],
+                  warmFirstFrame: median(firstFrames.slice(1).length ? firstFrames.slice(1) : firstFrames),
+                  desktopStart: median(desktopStarts),
                   pageFps: median(pageRates), desktopFps: median(desktopRates), ratio: median(ratios) });
     }
   } finally {
@@ -132,11 +137,11 @@ async function main() {
   }
   console.log(`Chromium ${browser.version()} (SwiftShader) against llvmpipe, ${frames} frames a run, ` +
               `the first ${warmup} not counted, 16 ms clock step; medians of ${repeats} side-by-side pairs.\n`);
-  console.log('| program | download MB (gzip) | first frame ms (desktop start-up ms) | page fps | desktop fps | page / desktop |');
-  console.log('|---|---|---|---|---|---|');
+  console.log('| program | download MB (gzip) | first frame ms, cold / warm | desktop start-up ms | page fps | desktop fps | page / desktop |');
+  console.log('|---|---|---|---|---|---|---|');
   for (const r of rows) {
     console.log(`| ${r.program} | ${(r.size.raw / 1e6).toFixed(2)} (${(r.size.gzipped / 1e6).toFixed(2)}) | ` +
-                `${r.firstFrame.toFixed(0)} (${r.desktopStart.toFixed(0)}) | ${r.pageFps.toFixed(1)} | ` +
+                `${r.coldFirstFrame.toFixed(0)} / ${r.warmFirstFrame.toFixed(0)} | ${r.desktopStart.toFixed(0)} | ${r.pageFps.toFixed(1)} | ` +
                 `${r.desktopFps.toFixed(1)} | ${r.ratio.toFixed(3)} |`);
   }
 }
