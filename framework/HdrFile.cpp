@@ -3,10 +3,13 @@
 #include "DataFolders.h"
 #include "Rgbe.h"
 
+// The browser's build has no OpenEXR: its programs read Radiance probes only.
+#ifndef __EMSCRIPTEN__
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
+#endif
 #include <sys/stat.h>
 
 #include <climits>
@@ -169,6 +172,10 @@ void HdrFile::LoadExr(const DataFile& found, const std::string& fileName)
     if (!FilePointer(fopen(found.path.c_str(), "rb")))
         throw std::invalid_argument("HdrFile::LoadExr - cannot open the file" + found.notFound);
 
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(fileName);
+    throw std::invalid_argument("HdrFile::LoadExr - OpenEXR is not read in the browser");
+#else
     std::unique_ptr<float[]> pixels;
     int fileWidth = 0;
     int fileHeight = 0;
@@ -214,4 +221,5 @@ void HdrFile::LoadExr(const DataFile& found, const std::string& fileName)
 
     std::cout << "Name: " << fileName << std::endl;
     std::cout << "Dimensions: " << width << "x" << height << std::endl;
+#endif
 }

@@ -1,5 +1,6 @@
 #include "VertexBuffer.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 VertexBuffer::VertexBuffer()

@@ -47,15 +47,18 @@ Uint32 lastTicks = 0;
 // same drain must still read as down for that frame, or the click or the tap is lost.
 bool pressedThisFrame[3] = {};
 bool held[3] = {};
-bool keyPressedThisFrame[SDLK_LAST] = {};
-bool keyHeld[SDLK_LAST] = {};
+// The keys by their place in keyPairs, which is also what ImGui's key map names: SDL's own key
+// numbers run past the 512 states ImGui keeps in the browser's SDL.
+constexpr size_t keyCount = std::size(keyPairs);
+bool keyPressedThisFrame[keyCount] = {};
+bool keyHeld[keyCount] = {};
 #endif
 
 // The modifiers of the last key event. The classic library gives a modifier's own press the
 // state from before it, so its own state is asked too (a ctrl-click types on every library).
-SDLMod keyModifiers = KMOD_NONE;
+unsigned keyModifiers = 0;
 
-void SetModifiers(SDLMod modifiers)
+void SetModifiers(unsigned modifiers)
 {
     ImGuiIO& io = ImGui::GetIO();
 #if IMGUI_VERSION_NUM >= 18900
@@ -77,16 +80,16 @@ void PassKey(const SDL_KeyboardEvent& key, bool down)
 {
     ImGuiIO& io = ImGui::GetIO();
     keyModifiers = key.keysym.mod;
-    SetModifiers(static_cast<SDLMod>(keyModifiers | SDL_GetModState()));
-    for (const KeyPair& pair : keyPairs) {
-        if (pair.sdl != key.keysym.sym)
+    SetModifiers(keyModifiers | SDL_GetModState());
+    for (size_t i = 0; i < std::size(keyPairs); ++i) {
+        if (keyPairs[i].sdl != key.keysym.sym)
             continue;
 #if IMGUI_VERSION_NUM >= 18700
-        io.AddKeyEvent(pair.imgui, down);
+        io.AddKeyEvent(keyPairs[i].imgui, down);
 #else
-        keyHeld[pair.sdl] = down;
+        keyHeld[i] = down;
         if (down)
-            keyPressedThisFrame[pair.sdl] = true;
+            keyPressedThisFrame[i] = true;
 #endif
     }
     // Unicode translation is on while the panel exists; control characters are keys above.
@@ -97,7 +100,7 @@ void PassKey(const SDL_KeyboardEvent& key, bool down)
 void PassButton(const SDL_MouseButtonEvent& button, bool down)
 {
     ImGuiIO& io = ImGui::GetIO();
-    SetModifiers(static_cast<SDLMod>(keyModifiers | SDL_GetModState()));
+    SetModifiers(keyModifiers | SDL_GetModState());
 #if IMGUI_VERSION_NUM >= 18700
     io.AddMousePosEvent(button.x, button.y);
 #else
@@ -133,8 +136,8 @@ void Start()
     // Where the panel was is not kept between runs: no file is written beside the program.
     io.IniFilename = nullptr;
 #if IMGUI_VERSION_NUM < 18700
-    for (const KeyPair& pair : keyPairs)
-        io.KeyMap[pair.imgui] = pair.sdl;
+    for (size_t i = 0; i < keyCount; ++i)
+        io.KeyMap[keyPairs[i].imgui] = static_cast<int>(i);
 #endif
     SDL_EnableUNICODE(1);
     lastTicks = SDL_GetTicks();
@@ -176,8 +179,8 @@ void BeginFrame()
 #if IMGUI_VERSION_NUM < 18700
     for (int i = 0; i < 3; ++i)
         io.MouseDown[i] = held[i] || pressedThisFrame[i];
-    for (const KeyPair& pair : keyPairs)
-        io.KeysDown[pair.sdl] = keyHeld[pair.sdl] || keyPressedThisFrame[pair.sdl];
+    for (size_t i = 0; i < keyCount; ++i)
+        io.KeysDown[i] = keyHeld[i] || keyPressedThisFrame[i];
 #endif
 }
 

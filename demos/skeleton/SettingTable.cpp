@@ -160,8 +160,17 @@ long SettingTable::ChangeHeld(const Setting& held, float amount)
 
 std::string SettingTable::KeyName(SDLKey key)
 {
-    if (key >= SDLK_KP0 && key <= SDLK_KP9)
-        return "keypad " + std::to_string(key - SDLK_KP0);
+    // Looked up, not counted from the first: the browser's SDL numbers keypad 0 after 9 and
+    // F13 apart from F12.
+    static const SDLKey keypadDigits[] = {SDLK_KP0, SDLK_KP1, SDLK_KP2, SDLK_KP3, SDLK_KP4,
+                                          SDLK_KP5, SDLK_KP6, SDLK_KP7, SDLK_KP8, SDLK_KP9};
+    static const SDLKey functionKeys[] = {SDLK_F1,  SDLK_F2,  SDLK_F3,  SDLK_F4,  SDLK_F5,
+                                          SDLK_F6,  SDLK_F7,  SDLK_F8,  SDLK_F9,  SDLK_F10,
+                                          SDLK_F11, SDLK_F12, SDLK_F13, SDLK_F14, SDLK_F15};
+    for (int digit = 0; digit < 10; ++digit) {
+        if (key == keypadDigits[digit])
+            return "keypad " + std::to_string(digit);
+    }
     switch (key) {
     case SDLK_KP_PERIOD: return "keypad .";
     case SDLK_KP_MULTIPLY: return "keypad *";
@@ -169,8 +178,10 @@ std::string SettingTable::KeyName(SDLKey key)
     case SDLK_SPACE: return "Space";
     default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F15)
-        return "F" + std::to_string(key - SDLK_F1 + 1);
+    for (int number = 1; number <= 15; ++number) {
+        if (key == functionKeys[number - 1])
+            return "F" + std::to_string(number);
+    }
     std::string name = SDL_GetKeyName(key);
     if (name.size() == 1)
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

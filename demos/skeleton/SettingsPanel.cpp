@@ -1,9 +1,8 @@
 #include "SettingsPanel.h"
 
+#include "PanelBackEnd.h"
 #include "PanelInput.h"
 
-#include <GL/glew.h>
-#include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
 
 #include <cfloat>
@@ -114,66 +113,6 @@ void ChoiceRows(const SettingTable::Setting& choice)
     ImGui::PopID();
 }
 
-// What a pass relies on and the panel's drawing changes: restored whatever the back end does.
-class SavedGLState {
-public:
-    SavedGLState()
-    {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActiveTexture);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-
-        // The back end draws with the fixed pipeline, client-side arrays and unit 0 into the
-        // window; its own pushes cover the projection and the modelview.
-        glUseProgram(0);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GLint attributes = 0;
-        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
-        for (GLint i = 0; i < attributes; ++i)
-            glDisableVertexAttribArray(i);
-        for (GLint unit = 1; unit < 4; ++unit) {
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glDisable(GL_TEXTURE_2D);
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glClientActiveTexture(GL_TEXTURE0);
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
-    }
-
-    ~SavedGLState()
-    {
-        glActiveTexture(GL_TEXTURE0);
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        glMatrixMode(matrixMode);
-        glUseProgram(program);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
-        glActiveTexture(activeTexture);
-        glClientActiveTexture(clientActiveTexture);
-    }
-
-    SavedGLState(const SavedGLState&) = delete;
-    SavedGLState& operator=(const SavedGLState&) = delete;
-
-private:
-    GLint program = 0, framebuffer = 0, activeTexture = 0, clientActiveTexture = 0;
-    GLint arrayBuffer = 0, elementBuffer = 0, matrixMode = 0;
-};
-
 }  // namespace
 
 SettingsPanel::SettingsPanel(const std::string& program, const SettingTable& table)
@@ -185,7 +124,7 @@ SettingsPanel::~SettingsPanel()
 {
     if (!started)
         return;
-    ImGui_ImplOpenGL2_Shutdown();
+    panel_back_end::Stop();
     ImGui::DestroyContext();
 }
 
@@ -195,7 +134,7 @@ void SettingsPanel::Start()
     ImGui::CreateContext();
     ImGui::StyleColorsDark();
     panel_input::Start();
-    ImGui_ImplOpenGL2_Init();
+    panel_back_end::Start();
     started = true;
 }
 
@@ -233,7 +172,7 @@ void SettingsPanel::Update()
     if (!open)
         return;
     panel_input::BeginFrame();
-    ImGui_ImplOpenGL2_NewFrame();
+    panel_back_end::NewFrame();
     ImGui::NewFrame();
     panel_input::EndFrame();
     BuildWindow();
@@ -276,9 +215,7 @@ void SettingsPanel::BuildWindow()
         ImGui::TextUnformatted(note.second.c_str());
         ShowKeys(note.first);
     }
-    const std::pair<const char*, const char*> sharedKeys[] = {
-        {"F2", "this panel"}, {"F1", "full screen"}, {"Escape / Q", "quit"}};
-    for (const auto& key : sharedKeys) {
+    for (const auto& key : SharedKeys()) {
         ImGui::TextUnformatted(key.second);
         ShowKeys(key.first);
     }
@@ -289,8 +226,7 @@ void SettingsPanel::Draw()
 {
     if (!open || !built)
         return;
-    SavedGLState saved;
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    panel_back_end::Draw(ImGui::GetDrawData());
 }
 
 }  // namespace skeleton

@@ -1,8 +1,5 @@
 #include "Skeleton.h"
 
-#include "VertexBuffer.h"
-
-#include <GL/glu.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,11 +13,6 @@
 #include <string>
 
 namespace skeleton {
-
-const GLAttributes colour555Attributes = {
-    {SDL_GL_RED_SIZE, 5},    {SDL_GL_GREEN_SIZE, 5},   {SDL_GL_BLUE_SIZE, 5},
-    {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_SWAP_CONTROL, 0},
-};
 
 namespace {
 
@@ -161,18 +153,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     atexit(SDL_Quit);
     EndOnQuitSignals();
 
-    int bpp = 0;
-    if (settings.useDisplayDepth)
-        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
-
-    for (const auto& attribute : settings.attributes)
-        SDL_GL_SetAttribute(attribute.first, attribute.second);
-
-    SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
-    if (screen == nullptr) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    SDL_Surface* screen = SetVideoMode(settings);
     XSetIOErrorHandler(OnLostDisplay);
     SDL_WM_SetCaption(settings.caption, nullptr);
 
@@ -228,16 +209,16 @@ static void ToggleVideoMode(SDL_Surface*& screen)
     screen = toggled;
 }
 
-bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
-                       FullScreenToggle toggle)
+const SharedKeyList& SharedKeys()
 {
-    if (event.type == SDL_QUIT) {
-        quit = true;
-        return true;
-    }
-    if (event.type != SDL_KEYDOWN)
-        return false;
-    switch (event.key.keysym.sym) {
+    static const SharedKeyList keys = {
+        {"F2", "this panel"}, {"F1", "full screen"}, {"Escape / Q", "quit"}};
+    return keys;
+}
+
+bool HandleSharedKey(SDLKey key, bool& quit, SDL_Surface*& screen, FullScreenToggle toggle)
+{
+    switch (key) {
     case SDLK_ESCAPE:
     case SDLK_q:
         quit = true;
@@ -253,43 +234,6 @@ bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
     }
 }
 
-void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals)
-{
-    static const GLfloat positions[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
-    static const GLfloat normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
-    static const GLfloat texCoords[] = {0, 0, 1, 0, 1, 1, 0, 1};
-    static const GLuint indices[] = {0, 1, 2, 0, 2, 3};
-    quad.SetVertices(4, positions, GL_STATIC_DRAW);
-    if (withNormals)
-        quad.SetNormals(4, normals, GL_STATIC_DRAW);
-    quad.SetTexCoords(4, texCoords, GL_STATIC_DRAW);
-    quad.SetIndices(6, indices, GL_STATIC_DRAW);
-}
-
-void SetPerspective(double fieldOfView, int width, int height, double zNear, double zFar)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fieldOfView, static_cast<double>(width) / height, zNear, zFar);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void BeginFullScreenPasses()
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void EndFullScreenPasses()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
 int Run(int (*entry)())
 {
     // The renderer frees and allocates blocks of several megabytes every frame. With glibc's
@@ -297,14 +241,7 @@ int Run(int (*entry)())
     // faults in again; kept in the heap, the same pages serve the next frame.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    int status;
-    try {
-        status = entry();
-    } catch (const std::exception& error) {
-        std::cout << std::flush;
-        std::cerr << error.what() << std::endl;
-        return -1;
-    }
+    const int status = RunReportingExceptions(entry);
     SDL_Quit();
     return status;
 }

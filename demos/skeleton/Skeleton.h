@@ -48,6 +48,15 @@ enum class FullScreenToggle {
 bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
                        FullScreenToggle toggle = FullScreenToggle::WindowManager);
 
+// The keys of HandleCommonEvent, each platform's own: on the desktop Escape and q quit and F1
+// toggles full screen; in the browser q quits and Escape leaves full screen. Returns true for
+// them.
+bool HandleSharedKey(SDLKey key, bool& quit, SDL_Surface*& screen, FullScreenToggle toggle);
+
+// The keys HandleCommonEvent and the panel handle, as the panel lists them: (keys, what they do).
+using SharedKeyList = std::vector<std::pair<const char*, const char*>>;
+const SharedKeyList& SharedKeys();
+
 // Drains the event queue to its end, also after a quit request: an event that
 // takesFirst(const SDL_Event&) returns true for goes no further, the shared events go to
 // HandleCommonEvent, every other event to onEvent(const SDL_Event&).
@@ -109,6 +118,14 @@ void SetPerspective(double fieldOfView, int width, int height, double zNear, dou
 // popped after the last one of the frame.
 void BeginFullScreenPasses();
 void EndFullScreenPasses();
+
+// Shared by OpenWindow on every platform: the display's depth where asked, the GL attributes and
+// the OpenGL video mode; a failure prints its message and ends the process with status -1.
+SDL_Surface* SetVideoMode(const WindowSettings& settings);
+
+// The entry function's status, or -1 with the message on standard error of an exception that
+// escapes it.
+int RunReportingExceptions(int (*entry)());
 
 // Runs an entry function whose objects all live in its own scope, then shuts SDL down.
 // An exception that escapes it prints its message on standard error and gives status -1.

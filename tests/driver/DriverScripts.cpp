@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace driver_scripts {
 
@@ -138,17 +139,42 @@ private:
     std::mt19937 random;
 };
 
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
-}
-
 bool Contains(const std::vector<std::string>& list, const std::string& item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+std::vector<ReferenceRun> MakeReferenceRuns();
+
 }  // namespace
+
+std::string At(unsigned frame, const std::string& action)
+{
+    return "at " + std::to_string(frame) + " " + action;
+}
+
+std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count)
+{
+    std::vector<std::string> lines;
+    for (unsigned frame = first; frame < first + count; ++frame)
+        lines.push_back(At(frame, "key " + key));
+    return lines;
+}
+
+std::vector<std::string> Presses(unsigned frame, const std::string& key, int count)
+{
+    return std::vector<std::string>(static_cast<size_t>(count), At(frame, "key " + key));
+}
+
+std::vector<std::string> HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count)
+{
+    return Join(Join({At(frame, "hold " + held)}, Presses(frame, key, count)), {At(frame + 1, "release " + held)});
+}
+
+std::vector<std::string> ShiftedPresses(unsigned frame, const std::string& key, int count)
+{
+    return HeldPresses(frame, "left shift", key, count);
+}
 
 const std::vector<ProgramKeys>& AllPrograms()
 {
@@ -302,5 +328,135 @@ std::vector<std::string> ClipScript(const ProgramKeys& keys, double seconds, con
     script.push_back(At(frames, "key escape"));
     return script;
 }
+
+const std::vector<ReferenceStage>& ReferenceStagesOf(const std::string& program)
+{
+    static const std::vector<ReferenceStage> orsinek = {
+        {4, "default", {}, "default"},
+        {5, "exposure up", Presses(5, "kp9", 1), "exposure_up"},
+        {6, "exposure down in fine steps", ShiftedPresses(6, "kp7", 3), "exposure_fine_down"},
+        {7, "factor to its top", Presses(7, "kp6", 7), "factor_full"},
+        {8, "gamma up", Presses(8, "kp3", 3), "gamma_up"},
+        {9, "read-out off", Presses(9, "space", 1), "text_off"},
+    };
+    static const std::vector<ReferenceStage> parvissa = {
+        {4, "default", {}, "default"},
+        {5, "exposure up", Presses(5, "kp9", 1), "exposure_up"},
+        {6, "exposure down in fine steps", ShiftedPresses(6, "kp7", 5), "exposure_fine_down"},
+        {7, "threshold to its bottom", Presses(7, "kp4", 6), "threshold_low"},
+        {8, "threshold to its top", Presses(8, "kp6", 26), "threshold_high"},
+        {9, "read-out off", Presses(9, "space", 1), "text_off"},
+    };
+    if (program == "orsinek")
+        return orsinek;
+    if (program == "parvissa")
+        return parvissa;
+    throw std::invalid_argument("no reference stages for the program " + program);
+}
+
+const std::vector<ReferenceRun>& ReferenceRuns()
+{
+    static const std::vector<ReferenceRun> runs = MakeReferenceRuns();
+    return runs;
+}
+
+const ReferenceRun& ReferenceRunNamed(const std::string& program, const std::string& name)
+{
+    for (const ReferenceRun& run : ReferenceRuns()) {
+        if (run.program == program && run.name == name)
+            return run;
+    }
+    throw std::invalid_argument("no reference run \"" + name + "\" of " + program);
+}
+
+namespace {
+
+std::vector<ReferenceRun> MakeReferenceRuns()
+{
+    std::vector<ReferenceRun> runs;
+
+    // 10 ms frames from the start: in frame 40 the light has swung 0.8 radians to the right.
+    runs.push_back({"nuvaro", "default", {}, {{40, "nuvaro/default"}}});
+    runs.push_back({"nuvaro", "no outline", {At(0, "key e")}, {{40, "nuvaro/no_outline"}}});
+    runs.push_back({"nuvaro", "untextured", {At(0, "key t")}, {{40, "nuvaro/untextured"}}});
+    runs.push_back({"nuvaro", "head turned", {At(0, "key r")}, {{120, "nuvaro/head_turned"}}});
+    runs.push_back({"nuvaro", "thick outline, low threshold",
+                    Join(KeyPressesInFrames("kp9", 1, 10), KeyPressesInFrames("kp6", 11, 2)),
+                    {{40, "nuvaro/thick_outline_low_threshold"}}});
+
+    // The default view, focus on the nearest and the farthest head, a wide range, all blurred,
+    // and the swing; animations running as they start.
+    std::vector<std::string> kestalin = {"step 10"};
+    for (const auto& [frame, key, presses] : std::vector<std::tuple<unsigned, const char*, unsigned>>{
+             {31, "1", 1}, {32, "5", 1}, {33, "kp8", 1}, {33, "kp6", 4},
+             {37, "kp5", 1}, {37, "kp4", 6}, {43, "kp0", 1}, {43, "r", 1}})
+        kestalin = Join(kestalin, KeyPressesInFrames(key, frame, presses));
+    runs.push_back({"kestalin", "focus, range and swing", kestalin,
+                    {{30, "kestalin/default"}, {31, "kestalin/focus_nearest"}, {32, "kestalin/focus_farthest"},
+                     {36, "kestalin/wide_range"}, {42, "kestalin/no_range"}, {80, "kestalin/swing"}}});
+
+    // 10 ms frames: the finished scene, then each intermediate image, then the water again.
+    runs.push_back({"becquin", "each pass",
+                    {At(13, "key 1"), At(14, "key 2"), At(15, "key 3"), At(16, "key 4")},
+                    {{12, "becquin/default"}, {13, "becquin/refraction"}, {14, "becquin/reflection"},
+                     {15, "becquin/room"}, {16, "becquin/water_again"}}});
+    // Half-second frames with the swing on: near 90 degrees at frame 3, near 0 at frame 9, with
+    // the water raised.
+    runs.push_back({"becquin", "swing ends", {"step 500", At(0, "key r"), At(1, "key kp8"), At(1, "key kp8")},
+                    {{3, "becquin/steep"}, {9, "becquin/grazing"}}});
+
+    // Each captured frame differs from the default by one setting: the keys before it switch
+    // the previous one back and the next one on. Keypad keys act on the edit mode the digit
+    // keys pick.
+    runs.push_back({"mirrabel", "one setting changed at a time",
+                    {
+                        "step 16",
+                        "at 3 key 5", "at 3 key enter",                           // occlusion off
+                        "at 4 key enter", "at 4 key [.]",                         // on, unblurred
+                        "at 5 key [.]", "at 5 key [*]",                           // blurred again; ambient off
+                        "at 6 key [*]", "at 6 key 6", "at 6 key enter",           // ambient on; directional off
+                        "at 7 key enter", "at 7 key 7", "at 7 key enter",         // directional on; point off
+                        "at 8 key enter", "at 8 key [.]",                         // point on; volumes unblended
+                        "at 9 key [*]",                                           // and without their depth test
+                        "at 10 key [.]", "at 10 key [*]",                         // blended, tested again;
+                        "at 10 key 8", "at 10 key enter",                         // spot off
+                        "at 11 key enter", "at 11 key 0", "at 11 key [.]",        // spot on; the blur amount shown
+                        "at 12 key [.]", "at 12 key enter",                       // shown no more; no light buffer
+                    },
+                    {{2, "mirrabel/default"}, {3, "mirrabel/occlusion_off"}, {4, "mirrabel/occlusion_unblurred"},
+                     {5, "mirrabel/no_ambient"}, {6, "mirrabel/no_directional"}, {7, "mirrabel/no_point_light"},
+                     {8, "mirrabel/volumes_unblended"}, {9, "mirrabel/volumes_unblended_without_depth_test"},
+                     {10, "mirrabel/no_spot_light"}, {11, "mirrabel/blur_amount"}, {12, "mirrabel/no_light_buffer"}}});
+    // 400 ms frames: held 'a' moves the camera 2 units a frame, to 2 units from the left wall,
+    // which the camera then sees at grazing angles.
+    runs.push_back({"mirrabel", "each room program at a grazing view",
+                    {"step 400", "at 2 hold a", "at 6 release a", "at 8 key 1", "at 9 key 2", "at 10 key 3"},
+                    {{7, "mirrabel/grazing_iparallax"}, {8, "mirrabel/grazing_plain"},
+                     {9, "mirrabel/grazing_normal"}, {10, "mirrabel/grazing_parallax"}}});
+    // 100 ms frames: 0.5 units a frame. The first frames wait for the start-up's long first frame.
+    runs.push_back({"mirrabel", "camera turned by the mouse and moved by held keys",
+                    {"step 100", "at 2 motion 540 450", "at 3 hold w", "at 3 hold d", "at 5 release w",
+                     "at 5 release d"},
+                    {{6, "mirrabel/camera_moved"}}});
+    // Down 4 units and forward 9: the camera at (0, 0, -9), 1 unit before the point light.
+    runs.push_back({"mirrabel", "camera inside the point light's cube",
+                    {"step 100", "at 2 hold up", "at 2 hold left ctrl", "at 10 release left ctrl", "at 20 release up"},
+                    {{21, "mirrabel/inside_point_light"}}});
+    // One radian after a second of animation.
+    runs.push_back({"mirrabel", "lights animated", {"step 100", "at 2 key l"}, {{11, "mirrabel/lights_animated"}}});
+
+    for (const char* program : {"orsinek", "parvissa"}) {
+        ReferenceRun run{program, "stages", {"step 100"}, {}};
+        for (const ReferenceStage& stage : ReferenceStagesOf(program)) {
+            run.script.push_back(At(stage.frame, "key kp0"));
+            run.script = Join(run.script, stage.keys);
+            run.captures.push_back({stage.frame, std::string(program) + "/" + stage.reference});
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+}  // namespace
 
 }  // namespace driver_scripts

@@ -5,8 +5,20 @@
 
 // Scripts for the test driver (DemoDriver.cpp), made from one table of what each program
 // knows: a tour of its keys for the memory check, a long seeded random stream of events for the
-// random runs, and the script of its motion clip.
+// random runs, and the script of its motion clip; and the runs that reach each program's
+// reference frames, which the desktop's end-to-end tests and the web pages' tests both play.
 namespace driver_scripts {
+
+// A script line: the action in that frame ("at 3 key f1").
+std::string At(unsigned frame, const std::string& action);
+// Script lines pressing the key once in each of count frames from the first one on.
+std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
+// The key pressed count times, all in the event drain of one frame.
+std::vector<std::string> Presses(unsigned frame, const std::string& key, int count);
+// Presses with another key held through that frame ("right shift").
+std::vector<std::string> HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count);
+// The same with the left shift key held.
+std::vector<std::string> ShiftedPresses(unsigned frame, const std::string& key, int count);
 
 // What a clip does at a moment: a script action such as "key 2".
 struct ClipStep {
@@ -64,5 +76,38 @@ RandomRun MakeRandomRun(const ProgramKeys& keys, unsigned seed, unsigned streamF
 
 // At exactly 60 frames a second, frame f captured to folder/frameNNNNN.png, then Escape.
 std::vector<std::string> ClipScript(const ProgramKeys& keys, double seconds, const std::string& folder);
+
+// --- reference frames ------------------------------------------------------------------------
+
+// A frame that a run captures, and its image below tests/references/ ("nuvaro/default").
+struct ReferenceCapture {
+    unsigned frame;
+    std::string reference;
+};
+
+// One run of a program: its script, and the reference frames it shows.
+struct ReferenceRun {
+    std::string program;
+    std::string name;  // what it shows, for a test's name ("one setting changed at a time")
+    std::vector<std::string> script;
+    std::vector<ReferenceCapture> captures;
+};
+
+// A stage of the light-probe programs' runs: 100 ms frames, and in each stage's frame keypad 0
+// sets every parameter back before its keys, so that each stage shows its own keys' effect.
+struct ReferenceStage {
+    unsigned frame;
+    std::string name;
+    std::vector<std::string> keys;
+    std::string reference;  // below tests/references/PROGRAM/
+};
+
+const std::vector<ReferenceStage>& ReferenceStagesOf(const std::string& program);
+
+// Every reference frame that the keys reach (not those that need other data or a window of
+// another size), in as few runs as the programs' tests take them.
+const std::vector<ReferenceRun>& ReferenceRuns();
+// Throws std::invalid_argument for a run the table does not have.
+const ReferenceRun& ReferenceRunNamed(const std::string& program, const std::string& name);
 
 }  // namespace driver_scripts

@@ -69,46 +69,35 @@ long LitPixels(const Image& image)
 
 // --- reference frames ------------------------------------------------------------------------
 
-struct ReferenceFrame {
-    const char* name;
-    unsigned frame;
-};
-
-// One run: the finished scene, then each intermediate image, then the water again at once.
-const ReferenceFrame referenceFrames[] = {
-    {"default", 12}, {"refraction", 13}, {"reflection", 14}, {"room", 15}, {"water_again", 16},
-};
-
-TEST(Becquin, FramesMatchTheirReferences)
+// Each run's frames against their references (DriverScripts.h): the finished scene, each
+// intermediate image, then the water again at once; the swing's two ends.
+void ExpectReferenceRun(const std::string& name)
 {
+    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("becquin", name);
     ProgramRun run("becquin");
-    run.Script(At(13, "key 1")).Script(At(14, "key 2")).Script(At(15, "key 3"));
-    run.Script(At(16, "key 4")).Script(At(17, "quit"));
-    for (const ReferenceFrame& reference : referenceFrames)
-        run.CaptureAt(reference.frame);
+    for (const std::string& line : reference.script)
+        run.Script(line);
+    for (const driver_scripts::ReferenceCapture& capture : reference.captures)
+        run.CaptureAt(capture.frame);
+    run.Script(At(reference.captures.back().frame + 1, "quit"));
     ASSERT_EQ(run.Start(), 0) << run.err;
     const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, referenceFrameTies);
-    for (const ReferenceFrame& reference : referenceFrames) {
-        Comparison comparison = CompareWithReference(
-            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder(), tolerance);
-        EXPECT_TRUE(comparison.matches) << reference.name << ": " << comparison.message;
+    for (const driver_scripts::ReferenceCapture& capture : reference.captures) {
+        Comparison comparison = CompareWithReference(run.Captured(capture.frame), capture.reference, run.Folder(), tolerance);
+        EXPECT_TRUE(comparison.matches) << capture.reference << ": " << comparison.message;
     }
 }
 
-// Half-second frames with the swing on: near 90 degrees at frame 3, near 0 at frame 9, with the
-// water raised; the mirror stays about the water plane at both ends.
+TEST(Becquin, FramesMatchTheirReferences)
+{
+    ExpectReferenceRun("each pass");
+}
+
+// Near 90 degrees at frame 3, near 0 at frame 9, with the water raised; the mirror stays about
+// the water plane at both ends.
 TEST(Becquin, SwingEndsMatchTheirReferences)
 {
-    ProgramRun run("becquin");
-    run.Script("step 500").Script(At(0, "key r")).Script(At(1, "key kp8")).Script(At(1, "key kp8"));
-    run.CaptureAt(3).CaptureAt(9).Script(At(10, "quit"));
-    ASSERT_EQ(run.Start(), 0) << run.err;
-    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, referenceFrameTies);
-    for (auto [frame, name] : {std::pair<unsigned, const char*>{3, "steep"}, {9, "grazing"}}) {
-        Comparison comparison =
-            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder(), tolerance);
-        EXPECT_TRUE(comparison.matches) << name << ": " << comparison.message;
-    }
+    ExpectReferenceRun("swing ends");
 }
 
 const BrokenPass brokenPasses[] = {

@@ -240,30 +240,17 @@ TEST(KestalinAnimation, AdvancesByFrameTimeNotByFrames)
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
-struct ReferenceFrame {
-    unsigned frame;
-    const char* name;
-};
-
 // The default view, focus on the nearest and the farthest head, a wide range, all blurred,
-// and the swing; animations running as they start.
-const std::vector<Step> referenceKeys = {
-    {31, "1", 1}, {32, "5", 1}, {33, "kp8", 1}, {33, "kp6", 4},
-    {37, "kp5", 1}, {37, "kp4", 6}, {43, "kp0", 1}, {43, "r", 1},
-};
-const ReferenceFrame referenceFrames[] = {
-    {30, "kestalin/default"}, {31, "kestalin/focus_nearest"}, {32, "kestalin/focus_farthest"},
-    {36, "kestalin/wide_range"}, {42, "kestalin/no_range"}, {80, "kestalin/swing"},
-};
-
+// and the swing (DriverScripts.h).
 TEST(KestalinReference, FramesMatchTheReferences)
 {
+    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("kestalin", "focus, range and swing");
     std::vector<unsigned> captures;
-    for (const ReferenceFrame& reference : referenceFrames)
-        captures.push_back(reference.frame);
-    ProgramRun run = RunKestalin(referenceKeys, captures);
-    for (const ReferenceFrame& reference : referenceFrames) {
-        Comparison comparison = CompareWithReference(run.Captured(reference.frame), reference.name, run.Folder());
+    for (const driver_scripts::ReferenceCapture& capture : reference.captures)
+        captures.push_back(capture.frame);
+    ProgramRun run = RunKestalin({}, captures, reference.script);
+    for (const driver_scripts::ReferenceCapture& capture : reference.captures) {
+        Comparison comparison = CompareWithReference(run.Captured(capture.frame), capture.reference, run.Folder());
         EXPECT_TRUE(comparison.matches) << comparison.message;
     }
 }

@@ -50,67 +50,36 @@ void ExpectReferences(const std::vector<std::string>& script, const std::vector<
     }
 }
 
-// Each captured frame differs from the default by one setting: the keys before it switch the
-// previous one back and the next one on. Keypad keys act on the edit mode the digit keys pick.
-const std::vector<std::string> oneChangeAFrame = {
-    "step 16",
-    "at 3 key 5", "at 3 key enter",                           // occlusion off
-    "at 4 key enter", "at 4 key [.]",                         // on, unblurred
-    "at 5 key [.]", "at 5 key [*]",                           // blurred again; ambient off
-    "at 6 key [*]", "at 6 key 6", "at 6 key enter",           // ambient on; directional off
-    "at 7 key enter", "at 7 key 7", "at 7 key enter",         // directional on; point off
-    "at 8 key enter", "at 8 key [.]",                         // point on; volumes unblended
-    "at 9 key [*]",                                           // and without their depth test
-    "at 10 key [.]", "at 10 key [*]",                         // blended, tested again;
-    "at 10 key 8", "at 10 key enter",                         // spot off
-    "at 11 key enter", "at 11 key 0", "at 11 key [.]",        // spot on; the blur amount shown
-    "at 12 key [.]", "at 12 key enter",                       // shown no more; no light buffer
-};
+void ExpectReferences(const std::string& name)
+{
+    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("mirrabel", name);
+    std::vector<Capture> captures;
+    for (const driver_scripts::ReferenceCapture& capture : reference.captures)
+        captures.push_back({capture.frame, capture.reference.c_str()});
+    ExpectReferences(reference.script, captures);
+}
 
-const std::vector<Capture> oneChangeCaptures = {
-    {2, "mirrabel/default"},
-    {3, "mirrabel/occlusion_off"},
-    {4, "mirrabel/occlusion_unblurred"},
-    {5, "mirrabel/no_ambient"},
-    {6, "mirrabel/no_directional"},
-    {7, "mirrabel/no_point_light"},
-    {8, "mirrabel/volumes_unblended"},
-    {9, "mirrabel/volumes_unblended_without_depth_test"},
-    {10, "mirrabel/no_spot_light"},
-    {11, "mirrabel/blur_amount"},
-    {12, "mirrabel/no_light_buffer"},
-};
-
+// The runs of DriverScripts.h: the default and one setting changed at a time, each room
+// program at a grazing view, the camera turned by the mouse and moved by held keys, the camera
+// inside the point light's cube.
 TEST(MirrabelReference, DefaultAndOneSettingChangedAtATime)
 {
-    ExpectReferences(oneChangeAFrame, oneChangeCaptures);
+    ExpectReferences("one setting changed at a time");
 }
 
-// 400 ms frames: held 'a' moves the camera 2 units a frame, to 2 units from the left wall,
-// which the camera then sees at grazing angles.
 TEST(MirrabelReference, EachRoomProgramAtAGrazingView)
 {
-    ExpectReferences({"step 400", "at 2 hold a", "at 6 release a", "at 8 key 1", "at 9 key 2", "at 10 key 3"},
-                     {{7, "mirrabel/grazing_iparallax"},
-                      {8, "mirrabel/grazing_plain"},
-                      {9, "mirrabel/grazing_normal"},
-                      {10, "mirrabel/grazing_parallax"}});
+    ExpectReferences("each room program at a grazing view");
 }
 
-// 100 ms frames: 0.5 units a frame. The first frames wait for the start-up's long first frame.
 TEST(MirrabelReference, CameraTurnedByTheMouseAndMovedByHeldKeys)
 {
-    ExpectReferences({"step 100", "at 2 motion 540 450", "at 3 hold w", "at 3 hold d", "at 5 release w",
-                      "at 5 release d"},
-                     {{6, "mirrabel/camera_moved"}});
+    ExpectReferences("camera turned by the mouse and moved by held keys");
 }
 
-// Down 4 units and forward 9: the camera at (0, 0, -9), 1 unit before the point light.
 TEST(MirrabelReference, CameraInsideThePointLightsCube)
 {
-    ExpectReferences({"step 100", "at 2 hold up", "at 2 hold left ctrl", "at 10 release left ctrl",
-                      "at 20 release up"},
-                     {{21, "mirrabel/inside_point_light"}});
+    ExpectReferences("camera inside the point light's cube");
 }
 
 // The window losing and regaining the focus halfway (other windows on the same X server do that
@@ -125,7 +94,7 @@ TEST(MirrabelReference, HeldKeysOutlastAFocusChange)
 // One radian after a second of animation.
 TEST(MirrabelReference, LightsAnimated)
 {
-    ExpectReferences({"step 100", "at 2 key l"}, {{11, "mirrabel/lights_animated"}});
+    ExpectReferences("lights animated");
 }
 
 // --- keys ----------------------------------------------------------------------------------

@@ -92,37 +92,33 @@ double MeanHeadLuminance(const Image& image, bool rightHalf)
     return count ? sum / count : 0;
 }
 
-// The references, one per picture-changing mode. Time runs at 10 ms a frame from the start, so
-// in frame 40 the light has swung 0.8 radians to the right of the head.
-struct ReferenceCase {
-    const char* name;
-    Keys script;
-    unsigned frame;
-};
+// The references, one per picture-changing mode (DriverScripts.h).
+std::vector<driver_scripts::ReferenceRun> ReferenceRuns()
+{
+    std::vector<driver_scripts::ReferenceRun> runs;
+    for (const driver_scripts::ReferenceRun& run : driver_scripts::ReferenceRuns()) {
+        if (run.program == "nuvaro")
+            runs.push_back(run);
+    }
+    return runs;
+}
 
-const ReferenceCase referenceCases[] = {
-    {"default", {}, 40},
-    {"no_outline", {"at 0 key e"}, 40},
-    {"untextured", {"at 0 key t"}, 40},
-    {"head_turned", {"at 0 key r"}, 120},
-    {"thick_outline_low_threshold", Join(KeyPressesInFrames("kp9", 1, 10), KeyPressesInFrames("kp6", 11, 2)), 40},
-};
-
-class NuvaroReference : public testing::TestWithParam<ReferenceCase> {};
+class NuvaroReference : public testing::TestWithParam<driver_scripts::ReferenceRun> {};
 
 TEST_P(NuvaroReference, FrameMatchesTheReference)
 {
-    const ReferenceCase& reference = GetParam();
+    const driver_scripts::ReferenceRun& reference = GetParam();
+    ASSERT_EQ(reference.captures.size(), 1u);
     ProgramRun run("nuvaro");
-    Image frame = RunToFrame(run, reference.script, reference.frame);
-    Comparison comparison =
-        CompareWithReference(frame, std::string("nuvaro/") + reference.name, run.Folder());
+    Image frame = RunToFrame(run, reference.script, reference.captures[0].frame);
+    Comparison comparison = CompareWithReference(frame, reference.captures[0].reference, run.Folder());
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Nuvaro, NuvaroReference, testing::ValuesIn(referenceCases),
-                         [](const testing::TestParamInfo<ReferenceCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Nuvaro, NuvaroReference, testing::ValuesIn(ReferenceRuns()),
+                         [](const testing::TestParamInfo<driver_scripts::ReferenceRun>& info) {
+                             const std::string& reference = info.param.captures.at(0).reference;
+                             return reference.substr(reference.find('/') + 1);
                          });
 
 // The comparison is not blind: a pass that outputs black no longer matches.

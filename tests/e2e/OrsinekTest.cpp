@@ -29,13 +29,7 @@ const Box aroundTheSun = {520, 120, 700, 260};
 // The run is taken by the first test that needs it, so that a failed run fails that test.
 const StagedRun& Stages()
 {
-    static const StagedRun run("orsinek", {
-        {4, "default", {}, "default"},
-        {5, "exposure up", Presses(5, "kp9", 1), "exposure_up"},
-        {6, "exposure down in fine steps", ShiftedPresses(6, "kp7", 3), "exposure_fine_down"},
-        {7, "factor to its top", Presses(7, "kp6", 7), "factor_full"},
-        {8, "gamma up", Presses(8, "kp3", 3), "gamma_up"},
-        {9, "read-out off", Presses(9, "space", 1), "text_off"},
+    static const StagedRun run("orsinek", ReferenceStagesThen("orsinek", {
         {10, "keypad 0 restores all three",
          Presses(10, "space", 1) + Presses(10, "kp9", 2) + Presses(10, "kp4", 2) +
              Presses(10, "kp1", 2) + Presses(10, "kp0", 1),
@@ -46,7 +40,7 @@ const StagedRun& Stages()
         {14, "other keys change nothing",
          Presses(14, "a", 1) + Presses(14, "1", 1) + Presses(14, "tab", 1) + Presses(14, "right shift", 1),
          nullptr},
-    });
+    }));
     return run;
 }
 

@@ -2,6 +2,7 @@
 // pointer motion and button events at the panel's places, reaches the same setting in the same
 // frame as its keys. Every case opens the panel, works the control, closes the panel and then
 // compares a later frame, bit for bit, with a run that pressed the keys and never opened it.
+#include "PanelScripts.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 
@@ -15,85 +16,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Where the panel's controls are, from Dear ImGui's default style: the window at (10, 10), a
-// title bar of 19 pixels, 8 of padding, rows 19 pixels high 4 apart.
-int RowY(int row)
-{
-    return 10 + 19 + 8 + 23 * row + 9;
-}
-const int checkBoxX = 28;
-const int lowerButtonX = 28;
-const int raiseButtonX = 52;
-const int sliderLeft = 66, sliderRight = 226;
-const int buttonX = 40;
-
-std::string Place(int x, int y)
-{
-    return std::to_string(x) + " " + std::to_string(y);
-}
-
-// A click whose release comes in frame f: a button acts on its release.
-Lines Click(int x, int y, unsigned f)
-{
-    return {At(f - 2, "motion " + Place(x, y)), At(f - 1, "button 1 " + Place(x, y)),
-            At(f, "buttonup 1 " + Place(x, y))};
-}
-
-// Two clicks, the second's release in frame f: a drag box's value becomes a text field.
-Lines DoubleClick(int x, int y, unsigned f)
-{
-    return {At(f - 4, "motion " + Place(x, y)), At(f - 3, "button 1 " + Place(x, y)),
-            At(f - 2, "buttonup 1 " + Place(x, y)), At(f - 1, "button 1 " + Place(x, y)),
-            At(f, "buttonup 1 " + Place(x, y))};
-}
-
-// Press at the start, the pointer moved to the end in frame f, released in frame f + 1.
-Lines Drag(int fromX, int toX, int y, unsigned f)
-{
-    return {At(f - 2, "motion " + Place(fromX, y)), At(f - 1, "button 1 " + Place(fromX, y)),
-            At(f, "motion " + Place(toX, y)), At(f + 1, "buttonup 1 " + Place(toX, y))};
-}
-
-Lines Join(Lines first, const Lines& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-// The frames every case keeps to: the panel opens in frame 1, the gestures act from frame 4
-// on, the panel closes two frames after the case's last line and a frame two after that is
-// compared (a frame of mirrabel's costs a quarter of a second).
-const unsigned firstGesture = 4;
-
-struct PanelCase {
-    std::string program;
-    std::string control;
-    Lines gesture;  // at the panel, from frame 2 on
-    Lines keys;     // the same change by its keys, "at FRAME key NAME" lines
-    Lines before;   // in both runs (a program put in a state the control needs)
-    std::string afterClosing = {};  // in both runs, the frame after the panel closes
-};
-
-// The last frame the lines act in.
-unsigned LastFrame(const Lines& lines)
-{
-    unsigned last = 0;
-    for (const std::string& line : lines)
-        last = std::max(last, static_cast<unsigned>(std::stoul(line.substr(line.find(' ') + 1))));
-    return last;
-}
-
-unsigned CloseFrame(const PanelCase& c)
-{
-    return std::max({LastFrame(c.gesture), LastFrame(c.keys), LastFrame(c.before), firstGesture}) + 2;
-}
-
-std::ostream& operator<<(std::ostream& out, const PanelCase& c)
-{
-    return out << c.program << ": " << c.control;
-}
+using namespace panel_scripts;
 
 // "nuvaro", "outline check box" -> NuvaroOutlineCheckBox: the same on every build.
 std::string PanelCaseName(const testing::TestParamInfo<PanelCase>& info)
@@ -115,25 +38,12 @@ enum class Input { Keys, ScriptedPointer, RealPointer };
 
 Image RunCase(const PanelCase& c, Input input)
 {
-    const bool throughPanel = input != Input::Keys;
     ProgramRun run(c.program);
     if (input == Input::RealPointer)
         run.OnAnXServerOfItsOwn().TimeLimit(120).Script("events real");
-    for (const std::string& line : c.before)
+    for (const std::string& line : CaseScript(c, input != Input::Keys))
         run.Script(line);
-    const unsigned closeFrame = CloseFrame(c);
-    if (throughPanel) {
-        run.Script(At(1, "key f2"));
-        for (const std::string& line : c.gesture)
-            run.Script(line);
-        run.Script(At(closeFrame, "key f2"));
-    } else {
-        for (const std::string& line : c.keys)
-            run.Script(line);
-    }
-    if (!c.afterClosing.empty())
-        run.Script(At(closeFrame + 1, c.afterClosing));
-    return run.RunToFrame(closeFrame + 2);
+    return run.RunToFrame(ComparedFrame(c));
 }
 
 void ExpectTheFrameOfItsKeys(const PanelCase& c, Input pointer)
@@ -183,8 +93,6 @@ Lines Shifted(const Lines& keys)
     return Join(Join({At(2, "hold left shift")}, keys), {At(LastFrame(keys) + 1, "release left shift")});
 }
 
-const int sliderMiddle = (sliderLeft + sliderRight) / 2;
-const int pastRightEnd = 600, pastLeftEnd = 2;
 
 const std::vector<PanelCase> hdrCases = {
     {"orsinek", "read-out check box", Click(checkBoxX, RowY(0), f), {At(f, "key space")}, {}},
@@ -216,15 +124,6 @@ const std::vector<PanelCase> hdrCases = {
      {At(2, "key kp9"), At(3, "key kp6")}},
 };
 
-// Radio buttons: a circle of 19 pixels, 4 to the label (7 pixels a letter), 4 to the next.
-int RadioX(const std::vector<std::string>& labelsBefore)
-{
-    int x = 28;
-    for (const std::string& label : labelsBefore)
-        x += 19 + 4 + 7 * static_cast<int>(label.size()) + 4;
-    return x;
-}
-
 const std::vector<PanelCase> sceneCases = {
     {"kestalin", "heads spinning check box", Click(checkBoxX, RowY(0), f + 2),
      {At(f + 2, "key space")}, {}},
@@ -252,21 +151,8 @@ const std::vector<PanelCase> sceneCases = {
      {At(2, "key kp7"), At(3, "key kp4")}},
 };
 
-// Held from frame f for count frames: a held keypad edit that many frames long.
-Lines Held(const std::string& key, unsigned count)
-{
-    return {At(f, "hold " + key), At(f + count, "release " + key)};
-}
 
-// mirrabel's rows: the room program's and the keypad subject's names and radio buttons, light
-// motion, then the subject's own rows from row 6 on.
-const int roomRow = 1, subjectRow = 3, secondSubjectRow = 4, lightMotionRow = 5;
-int SubjectRow(int row)
-{
-    return RowY(6 + row);
-}
 const Lines pointLight = {At(2, "key 7")};
-const int dragFrom = sliderMiddle;
 
 const std::vector<PanelCase> mirrabelCases = {
     {"mirrabel", "open and closed, nothing else", {}, {}, {}},

@@ -28,13 +28,7 @@ const Box theSky = {0, 0, 1024, 200};
 // The run is taken by the first test that needs it, so that a failed run fails that test.
 const StagedRun& Stages()
 {
-    static const StagedRun run("parvissa", {
-        {4, "default", {}, "default"},
-        {5, "exposure up", Presses(5, "kp9", 1), "exposure_up"},
-        {6, "exposure down in fine steps", ShiftedPresses(6, "kp7", 5), "exposure_fine_down"},
-        {7, "threshold to its bottom", Presses(7, "kp4", 6), "threshold_low"},
-        {8, "threshold to its top", Presses(8, "kp6", 26), "threshold_high"},
-        {9, "read-out off", Presses(9, "space", 1), "text_off"},
+    static const StagedRun run("parvissa", ReferenceStagesThen("parvissa", {
         {10, "keypad 0 restores both",
          Presses(10, "space", 1) + Presses(10, "kp9", 2) + Presses(10, "kp6", 2) + Presses(10, "kp0", 1),
          nullptr},
@@ -45,7 +39,7 @@ const StagedRun& Stages()
         {14, "other keys change nothing",
          Presses(14, "a", 1) + Presses(14, "1", 1) + Presses(14, "tab", 1) + Presses(14, "right shift", 1),
          nullptr},
-    });
+    }));
     return run;
 }
 

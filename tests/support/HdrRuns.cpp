@@ -14,17 +14,6 @@ Script operator+(Script first, const Script& second)
     return first;
 }
 
-Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count)
-{
-    return Script{At(frame, "hold " + held)} + Presses(frame, key, count) +
-           Script{At(frame + 1, "release " + held)};
-}
-
-Script ShiftedPresses(unsigned frame, const std::string& key, int count)
-{
-    return HeldPresses(frame, "left shift", key, count);
-}
-
 std::string UseProbe(ProgramRun& run, const Probe& probe)
 {
     const std::string root = run.UseMirroredTree();
@@ -82,6 +71,15 @@ ProgramRun RunStages(const std::string& program, const std::vector<Stage>& stage
 }
 
 }  // namespace
+
+std::vector<Stage> ReferenceStagesThen(const std::string& program, const std::vector<Stage>& after)
+{
+    std::vector<Stage> stages;
+    for (const driver_scripts::ReferenceStage& stage : driver_scripts::ReferenceStagesOf(program))
+        stages.push_back({stage.frame, stage.name.c_str(), stage.keys, stage.reference.c_str()});
+    stages.insert(stages.end(), after.begin(), after.end());
+    return stages;
+}
 
 SetUp WithProbe(const Probe& probe, const std::vector<std::pair<std::string, std::string>>& shaders)
 {

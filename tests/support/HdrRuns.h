@@ -16,10 +16,8 @@ using Script = std::vector<std::string>;
 
 Script operator+(Script first, const Script& second);
 
-// Presses (ProgramRun.h) with another key held through that frame ("right shift").
-Script HeldPresses(unsigned frame, const std::string& held, const std::string& key, int count);
-// The same with the left shift key held.
-Script ShiftedPresses(unsigned frame, const std::string& key, int count);
+using driver_scripts::HeldPresses;
+using driver_scripts::ShiftedPresses;
 
 // 100 ms frames: the read-out's rate shows 10 from frame 4 on.
 const unsigned steadyFrame = 4;
@@ -52,6 +50,9 @@ struct Stage {
     Script keys;            // pressed in that frame, after a keypad 0
     const char* reference;  // below tests/references/PROGRAM/, or null: the first stage's frame
 };
+
+// The stages that reach the program's references (DriverScripts.h), then the ones given.
+std::vector<Stage> ReferenceStagesThen(const std::string& program, const std::vector<Stage>& after);
 
 // Readies a run before its stages' keys are scripted (its tree, its probe, its shaders).
 using SetUp = std::function<void(ProgramRun& run)>;

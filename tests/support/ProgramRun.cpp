@@ -463,24 +463,6 @@ Image ProgramRun::RunToFrame(unsigned frame)
     return Captured(frame);
 }
 
-std::string At(unsigned frame, const std::string& action)
-{
-    return "at " + std::to_string(frame) + " " + action;
-}
-
-std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count)
-{
-    std::vector<std::string> lines;
-    for (unsigned frame = first; frame < first + count; ++frame)
-        lines.push_back(At(frame, "key " + key));
-    return lines;
-}
-
-std::vector<std::string> Presses(unsigned frame, const std::string& key, int count)
-{
-    return std::vector<std::string>(static_cast<size_t>(count), At(frame, "key " + key));
-}
-
 std::vector<std::string> ProgramRun::OutLines() const
 {
     return SplitLines(out);

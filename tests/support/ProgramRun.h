@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriverScripts.h"
 #include "Png.h"
 
 #include <string>
@@ -95,12 +96,10 @@ private:
     std::string workingDirectory = DEMOS_SOURCE_ROOT;
 };
 
-// Script lines pressing the key once in each of count frames from the first one on.
-std::vector<std::string> KeyPressesInFrames(const std::string& key, unsigned first, unsigned count);
-// A script line: the action in that frame ("at 3 key f1").
-std::string At(unsigned frame, const std::string& action);
-// The key pressed count times, all in the event drain of one frame.
-std::vector<std::string> Presses(unsigned frame, const std::string& key, int count);
+// Script lines (DriverScripts.h).
+using driver_scripts::At;
+using driver_scripts::KeyPressesInFrames;
+using driver_scripts::Presses;
 
 // The text as one word for the shell, in single quotes.
 std::string ShellQuote(const std::string& text);

@@ -1,9 +1,11 @@
-// The scripts made for the test driver: the random stream, the key tour and the clip.
+// The scripts made for the test driver: the random stream, the key tour, the clip, and the runs
+// that reach the reference frames.
 #include "DriverScripts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -273,6 +275,31 @@ TEST(DriverScriptsClip, CapturesEveryFrameAtSixtyFramesASecond)
     EXPECT_EQ(captures.front(), "0 /tmp/clip/frame00000.png");
     EXPECT_EQ(captures.back(), "89 /tmp/clip/frame00089.png");
     EXPECT_EQ(keysPressed, (std::vector<std::string>{"0 1", "30 kp5", "90 escape"}));
+}
+
+// The web pages' tests play these runs in place of the desktop tests' own: every reference the
+// keys reach is in one run and one only. odd_size needs a probe of another size.
+TEST(DriverScriptsReferences, EveryReferenceImageIsReachedByOneRun)
+{
+    std::multiset<std::string> reached;
+    for (const driver_scripts::ReferenceRun& run : driver_scripts::ReferenceRuns()) {
+        unsigned previous = 0;
+        for (const driver_scripts::ReferenceCapture& capture : run.captures) {
+            EXPECT_EQ(capture.reference.rfind(run.program + "/", 0), 0u) << capture.reference;
+            EXPECT_GE(capture.frame, previous) << run.name << ": captures in the order of their frames";
+            previous = capture.frame;
+            reached.insert(capture.reference);
+        }
+    }
+    std::multiset<std::string> images;
+    for (const auto& folder : std::filesystem::directory_iterator(DEMOS_SOURCE_ROOT "/tests/references")) {
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = file.path().stem().string();
+            if (file.path().extension() == ".png" && name != "odd_size")
+                images.insert(folder.path().filename().string() + "/" + name);
+        }
+    }
+    EXPECT_EQ(reached, images);
 }
 
 }  // namespace
