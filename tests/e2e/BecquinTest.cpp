@@ -46,7 +46,7 @@ const double referenceFrameTies = 0.0015;
 const double frameStepTies = 0.001;
 
 // The same, for tests that compare pictures alone: from a run of its own, made first.
-ReferenceTolerance WindowDepthTolerance(ReferenceTolerance exact, double fraction)
+FrameTolerance WindowDepthTolerance(FrameTolerance exact, double fraction)
 {
     ProgramRun run("becquin");
     run.Script("at 0 quit");
@@ -87,10 +87,10 @@ TEST(Becquin, FramesMatchTheirReferences)
     for (const ReferenceFrame& reference : referenceFrames)
         run.CaptureAt(reference.frame);
     ASSERT_EQ(run.Start(), 0) << run.err;
-    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, referenceFrameTies);
+    const double ties = WindowDepthTies(run, referenceFrameTies);
     for (const ReferenceFrame& reference : referenceFrames) {
         Comparison comparison = CompareWithReference(
-            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder(), tolerance);
+            run.Captured(reference.frame), std::string("becquin/") + reference.name, run.Folder(), ties);
         EXPECT_TRUE(comparison.matches) << reference.name << ": " << comparison.message;
     }
 }
@@ -103,10 +103,10 @@ TEST(Becquin, SwingEndsMatchTheirReferences)
     run.Script("step 500").Script(At(0, "key r")).Script(At(1, "key kp8")).Script(At(1, "key kp8"));
     run.CaptureAt(3).CaptureAt(9).Script(At(10, "quit"));
     ASSERT_EQ(run.Start(), 0) << run.err;
-    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, referenceFrameTies);
+    const double ties = WindowDepthTies(run, referenceFrameTies);
     for (auto [frame, name] : {std::pair<unsigned, const char*>{3, "steep"}, {9, "grazing"}}) {
         Comparison comparison =
-            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder(), tolerance);
+            CompareWithReference(run.Captured(frame), std::string("becquin/") + name, run.Folder(), ties);
         EXPECT_TRUE(comparison.matches) << name << ": " << comparison.message;
     }
 }
@@ -230,7 +230,7 @@ TEST(Becquin, ResetKeyRestartsPhasesAndKeepsAnimating)
 
 TEST(Becquin, AnimatesByFrameTime)
 {
-    const ReferenceTolerance tolerance = WindowDepthTolerance(otherFrameSteps, frameStepTies);
+    const FrameTolerance tolerance = WindowDepthTolerance(otherFrameSteps, frameStepTies);
     Image coarse = Shoot({"step 50", At(0, "key r")}, 10);
     Image fine = Shoot({"step 10", At(0, "key r")}, 50);
     Comparison comparison = CompareImages(coarse, fine, tolerance);
