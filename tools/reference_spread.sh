@@ -3,8 +3,8 @@
 # once for each setting below (the renderer's thread count and vector width as other machines
 # have them, the other SDL 1.2 library, the sanitizer build), keeps every frame that a reference
 # check compared (out/reference-spread/SETTING/) and prints, per setting, the frames that differ
-# from their references and by how much. The tolerance in tests/support/ReferenceImage.h comes
-# from these figures. The sanitizer build (clang) is the one tools/test.sh makes
+# from their references and by how much. The tolerances in tests/references/PROGRAM/tolerances.txt
+# come from these figures. The sanitizer build (clang) is the one tools/test.sh makes
 # (build-sanitize/, or tools/build.sh --sanitize); its settings are skipped when it is not there.
 # The OpenGL implementations other than llvmpipe are settings too (zink, softpipe: see
 # tools/test.sh); each setting's rows end with the tolerance lines they call for, per reference,
