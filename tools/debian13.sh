@@ -9,8 +9,8 @@
 # the layer over SDL 3, the sanitizer build's compiler only checking the code (build.sh
 # --syntax-only).
 # Runs as root (CI does); installs mmdebstrap on the host when it is missing.
-#   tools/debian13.sh            TEST_JOBS, TEST_STACK, TEST_RENDERER and SANITIZE pass through to
-#                                the test command
+#   tools/debian13.sh            TEST_JOBS, BUILD_JOBS, TEST_STACK, TEST_RENDERER and SANITIZE pass
+#                                through to the test command
 #   tools/debian13.sh COMMAND... runs that command in the clone instead, as the tests run (no
 #                                network), e.g. tools/reference_spread.sh
 # DEBIAN13_ROOT picks the root's folder (default out/debian13); it is kept for the next run.
@@ -58,6 +58,7 @@ in_root() {
 }
 passed=(CI="${CI:-}" SANITIZE="${SANITIZE:-1}")
 [ -n "${TEST_JOBS:-}" ] && passed+=(TEST_JOBS="$TEST_JOBS")
+[ -n "${BUILD_JOBS:-}" ] && passed+=(BUILD_JOBS="$BUILD_JOBS")
 [ -n "${TEST_STACK:-}" ] && passed+=(TEST_STACK="$TEST_STACK")
 [ -n "${TEST_RENDERER:-}" ] && passed+=(TEST_RENDERER="$TEST_RENDERER")
 [ -n "${TEST_REGEX:-}" ] && passed+=(TEST_REGEX="$TEST_REGEX")
