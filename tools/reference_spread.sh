@@ -45,7 +45,6 @@ settings=(
 BUILD_DIR=$build "$root/tools/build.sh" >/dev/null
 filter=(-L e2e)
 [ -n "${TEST_REGEX:-}" ] && filter=(-R "$TEST_REGEX")
-rm -rf "$output"
 for setting in "${settings[@]}"; do
   IFS='|' read -r name folder environment <<<"$setting"
   [ -n "${SPREAD_SETTINGS:-}" ] && [[ " $SPREAD_SETTINGS " != *" $name "* ]] && continue
@@ -61,6 +60,7 @@ for setting in "${settings[@]}"; do
   run=(env REFERENCE_FRAMES_DIR="$output/$name" $environment
        ctest "${filter[@]}" -j "${TEST_JOBS:-$(nproc)}")
   log=$output/$name.log
+  rm -rf "${output:?}/$name" "$log"
   mkdir -p "$output"
   if [ -n "${DISPLAY:-}" ]; then status=0; (cd "$folder" && "${run[@]}") >"$log" 2>&1 || status=$?
   else status=0; (cd "$folder" && xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}") >"$log" 2>&1 || status=$?
