@@ -35,7 +35,7 @@ if [ "${1:-}" = --renderer-environment ]; then
 fi
 # The tests that compare frames with references, the broken passes among them, the start-up
 # test that checks each program's renderer, and the GL tests of the filter kernels.
-reference_tests='Reference|BrokenPass|Becquin\.|HdrOddProbe|Programs/Startup\.|FilterKernel|GaussianTest'
+reference_tests='Reference|BrokenPass|Programs/Startup\.|FilterKernel|GaussianTest'
 source "$root/tools/progress.sh"
 
 # A run's report: one line per test group (CTest label) with its count and time, the skipped
