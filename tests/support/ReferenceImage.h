@@ -11,10 +11,10 @@
 // and how many pixels may be off at all (by any amount). Each reference's line in
 // tests/references/PROGRAM/tolerances.txt gives both per renderer, from the spread that
 // tools/reference_spread.sh measured there. On llvmpipe a frame is the same to the last bit from
-// run to run and from machine to machine, with any thread count or vector width, either compiler
-// and every SDL stack; so llvmpipe allows one level, for a rounding that lands the other way on
-// another Mesa release, on a few pixels only: a whole pass off by one level fails. zink and
-// softpipe round and filter otherwise, at the edges of hard thresholds and on scattered pixels.
+// run to run and from machine to machine, with any thread count or vector width and either
+// compiler, so most counts are 0 or a few pixels and a whole pass off by one level fails; only
+// the SDL 1.2 layer's window rounds mirrabel's blurred background (and becquin's depth ties)
+// otherwise. zink and softpipe filter, round and take derivatives otherwise (docs/renderers.md).
 //
 // On a mismatch the actual, expected and difference images are written next to each other in
 // the test's output folder. With UPDATE_REFERENCES=1 in the test's environment the actual image
