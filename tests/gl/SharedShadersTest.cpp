@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -161,6 +162,11 @@ struct Direction {
     const char* fragmentFile;
     bool horizontal;
 };
+
+void PrintTo(const Direction& direction, std::ostream* out)
+{
+    *out << (direction.horizontal ? "horizontal" : "vertical");
+}
 
 class GaussianTest : public SharedShadersTest, public testing::WithParamInterface<Direction> {};
 
