@@ -10,9 +10,9 @@
 # the sanitizer build's compiler then only checks the code, for its warnings (build.sh
 # --syntax-only), and no suite runs there.
 # TEST_RENDERER=RENDERER... names the OpenGL implementations to run on, each a stack of its own
-# (docs/renderers.md): llvmpipe (the default) runs the whole suite, zink (over Vulkan's lavapipe,
-# Mesa 25 on) and softpipe the reference tests alone, on the first SDL stack, after it. Each run
-# names the renderer that answered and fails at once if it is not the one asked for.
+# (docs/renderers.md): llvmpipe (the default) runs the whole suite, zink (over Vulkan's lavapipe)
+# and softpipe the reference tests alone, on the first SDL stack, after it. Each run names the
+# renderer that answered and fails at once if it is not the one asked for.
 #   tools/test.sh --renderer-environment RENDERER   prints the environment that selects it
 # TEST_JOBS sets how many tests run at once (default: one per core).
 # Each run prints a short report (test_report); CTest's whole output goes to test.log in the
@@ -80,11 +80,16 @@ run_ctest() {
 
 stack_folders() { "$root/tools/sdl_library.sh" "$1" 2>/dev/null; }
 
-# The renderer that answers here, from a window of its own ("RENDERER | VERSION").
+# The renderer that answers here, from a window of its own ("RENDERER | VERSION"). xvfb-run -a
+# can lose its display number to another X server starting at that moment, and the window then
+# cannot open: so it tries three times.
 answering_renderer() {
-  if [ -n "${DISPLAY:-}" ]; then "$build/bin/gl_renderer"
-  else xvfb-run -a -s "-screen 0 1600x1200x24" "$build/bin/gl_renderer"
-  fi
+  for _ in 1 2 3; do
+    if [ -n "${DISPLAY:-}" ]; then "$build/bin/gl_renderer" && return
+    else xvfb-run -a -s "-screen 0 1600x1200x24" "$build/bin/gl_renderer" && return
+    fi
+  done
+  return 1
 }
 
 # Each run names its stack (DEMOS_SDL_STACK) and renderer (DEMOS_RENDERER), and a test checks
@@ -97,13 +102,18 @@ run_on_stack() {
     # shellcheck disable=SC2046
     export DEMOS_RENDERER=$renderer $(renderer_environment "$renderer")
     versions=$("$build/bin/sdl_stack")
-    answered=$(answering_renderer) || answered="no OpenGL window"
+    # Its messages (zink's about XDG_RUNTIME_DIR) matter only when the wrong one answers.
+    messages=$(mktemp)
+    answered=$(answering_renderer 2>"$messages") || answered="no OpenGL window"
     echo "Tests of $(basename "$build_folder")/ on the $stack stack, SDL ${versions#* }${folders:+ (LD_LIBRARY_PATH=$folders)}"
     echo "  on $renderer: OpenGL $answered"
     if [ "${answered%% *}" != "$renderer" ]; then
+      cat "$messages" >&2
+      rm -f "$messages"
       echo "$0: $renderer was asked for and $answered answered: no tests run on it" >&2
       exit 1
     fi
+    rm -f "$messages"
     filter=()
     [ "$renderer" = llvmpipe ] || filter=(-R "$reference_tests")
     cd "$build_folder" && run_ctest "${filter[@]}"
