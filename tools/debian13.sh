@@ -9,7 +9,10 @@
 # the layer over SDL 3, the sanitizer build's compiler only checking the code (build.sh
 # --syntax-only).
 # Runs as root (CI does); installs mmdebstrap on the host when it is missing.
-#   tools/debian13.sh            TEST_JOBS, TEST_STACK and SANITIZE pass through to the test command
+#   tools/debian13.sh            TEST_JOBS, BUILD_JOBS, TEST_STACK, TEST_RENDERER and SANITIZE pass
+#                                through to the test command
+#   tools/debian13.sh COMMAND... runs that command in the clone instead, as the tests run (no
+#                                network), e.g. tools/reference_spread.sh
 # DEBIAN13_ROOT picks the root's folder (default out/debian13); it is kept for the next run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,12 +58,17 @@ in_root() {
 }
 passed=(CI="${CI:-}" SANITIZE="${SANITIZE:-1}")
 [ -n "${TEST_JOBS:-}" ] && passed+=(TEST_JOBS="$TEST_JOBS")
+[ -n "${BUILD_JOBS:-}" ] && passed+=(BUILD_JOBS="$BUILD_JOBS")
 [ -n "${TEST_STACK:-}" ] && passed+=(TEST_STACK="$TEST_STACK")
+[ -n "${TEST_RENDERER:-}" ] && passed+=(TEST_RENDERER="$TEST_RENDERER")
+[ -n "${TEST_REGEX:-}" ] && passed+=(TEST_REGEX="$TEST_REGEX")
+command=(tools/test.sh)
+[ $# -gt 0 ] && command=("$@")
 
 in_root "" bash -c "cd $tree && tools/setup.sh"
 installed=$(seconds)
 echo "Debian 13 root in $system: made or reused in $((made - started)) s, packages in $((installed - made)) s"
 status=0
-in_root --net "${passed[@]}" bash -c "cd $tree && tools/test.sh" || status=$?
+in_root --net "${passed[@]}" bash -c "cd $tree && ${command[*]}" || status=$?
 echo "Debian 13 tests: $(( $(seconds) - installed )) s, status $status"
 exit $status

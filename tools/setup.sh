@@ -23,6 +23,8 @@ packages=(
   elfutils
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
+  # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
+  mesa-vulkan-drivers
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
   # desktops for the window tests: a small window manager, real input through XTest, and a

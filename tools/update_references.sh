@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the reference images in tests/references/ from the current programs (all of them, or
 # the tests matching a CTest regular expression, e.g. "Nuvaro"). Look at every image it changed
-# (git status) before committing it.
+# (git status) before committing it, and measure its tolerances again (tools/reference_spread.sh,
+# docs/renderers.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}

@@ -7,20 +7,6 @@
 
 namespace {
 
-// A Gaussian of standard deviation 3.2 at -4 ... 4, normalised.
-const float gaussianWeights[9] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
-                                  0.140999f,  0.121786f,  0.0954044f, 0.0677841f};
-
-// Taps (i - 4) / size apart, from the window's size although the blurs run at half size.
-void SetGaussianKernel(ShaderProgram& program, int size)
-{
-    float offsets[9];
-    for (int i = 0; i < 9; ++i)
-        offsets[i] = static_cast<float>(i - 4) / static_cast<float>(size);
-    program.SetUniform1fv("Weights", 9, gaussianWeights);
-    program.SetUniform1fv("Offsets", 9, offsets);
-}
-
 void SetSamplers(ShaderProgram& program, int count)
 {
     const char* const names[3] = {"Tex0", "Tex1", "Tex2"};
@@ -77,8 +63,9 @@ Programs::Programs(int width, int height, float zFar)
     SetSamplers(spotLightProgram, 3);
     SetSamplers(texmixProgram, 3);
 
-    SetGaussianKernel(gaussianHProgram, width);
-    SetGaussianKernel(gaussianVProgram, height);
+    // Taps from the window's size although the blurs run at half size.
+    skeleton::SetGaussianBlur(gaussianHProgram, static_cast<float>(width));
+    skeleton::SetGaussianBlur(gaussianVProgram, static_cast<float>(height));
 }
 
 Textures::Textures()

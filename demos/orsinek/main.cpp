@@ -85,8 +85,8 @@ int RunOrsinek()
     ShaderProgram blurYProgram("shaders/simple.vert", "shaders/gaussianV.frag");
     ShaderProgram toneMapProgram("shaders/simple.vert", "shaders/hdr1/tonemap.frag");
     // The blurs run at half size; the offsets halve the sizes exactly, unrounded.
-    hdr_demo::SetBlurUniforms(blurXProgram, width / 2.0f);
-    hdr_demo::SetBlurUniforms(blurYProgram, height / 2.0f);
+    skeleton::SetGaussianBlur(blurXProgram, width / 2.0f);
+    skeleton::SetGaussianBlur(blurYProgram, height / 2.0f);
     toneMapProgram.SetUniform1i("Tex0", 0);
     toneMapProgram.SetUniform1i("Tex1", 1);
 

@@ -115,8 +115,8 @@ int RunParvissa()
     brightProgram.SetUniform1i("Tex0", 0);
     brightProgram.SetUniform1i("Tex1", 1);
     // The blurs run at full size.
-    hdr_demo::SetBlurUniforms(blurXProgram, static_cast<float>(width));
-    hdr_demo::SetBlurUniforms(blurYProgram, static_cast<float>(height));
+    skeleton::SetGaussianBlur(blurXProgram, static_cast<float>(width));
+    skeleton::SetGaussianBlur(blurYProgram, static_cast<float>(height));
     toneMapProgram.SetUniform1i("Tex0", 0);
     toneMapProgram.SetUniform1i("Tex1", 1);
     addProgram.SetUniform1i("Tex0", 0);

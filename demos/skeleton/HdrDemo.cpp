@@ -13,11 +13,6 @@ const char* const fontFile = "data/fonts/blaklitn.ttf";
 
 namespace {
 
-const int blurTaps = 9;
-// A Gaussian of standard deviation 3.2 at -4 to +4, summing to 1.
-const GLfloat blurWeights[blurTaps] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
-                                       0.140999f,  0.121786f,  0.0954044f, 0.0677841f};
-
 const float exposureStep = 1.0f;
 const float fineExposureStep = 0.1f;
 
@@ -41,15 +36,6 @@ void ResetMatrices()
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-}
-
-void SetBlurUniforms(ShaderProgram& blur, float texels)
-{
-    GLfloat offsets[blurTaps];
-    for (int i = 0; i < blurTaps; ++i)
-        offsets[i] = static_cast<GLfloat>(i - blurTaps / 2) / texels;
-    blur.SetUniform1fv("Weights", blurTaps, blurWeights);
-    blur.SetUniform1fv("Offsets", blurTaps, offsets);
 }
 
 void AttachClampedTexture(FrameBuffer& target)

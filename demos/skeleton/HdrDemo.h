@@ -35,10 +35,6 @@ void SetInitialState();
 // Both matrices at identity: every pass covers the viewport.
 void ResetMatrices();
 
-// The nine Gaussian weights, and offsets of (i - 4) / texels for i = 0 to 8 in texture units of
-// a target that many texels across.
-void SetBlurUniforms(ShaderProgram& blur, float texels);
-
 // A GL_RGBA16F_ARB colour texture, linearly filtered, that clamps at its edges.
 void AttachClampedTexture(FrameBuffer& target);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class ShaderProgram;
 class VertexBuffer;
 
 // The start-up, event handling, full-screen quad and shut-down that the six programs share.
@@ -111,6 +112,11 @@ void SwapBuffers();
 // Positions (-1,-1,0)..(1,1,0), texture coordinates (0,0)..(1,1), two counter-clockwise
 // triangles; with normals, each vertex also gets (0,0,-1).
 void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals = false);
+
+// The separable blur of the shared shaders (gaussianH.frag, gaussianV.frag): nine weights, a
+// Gaussian of standard deviation 3.2 at -4 to +4 summing to 1, and offsets of (i - 4) / texels
+// for i = 0 to 8 in texture units of a target that many texels across.
+void SetGaussianBlur(ShaderProgram& blur, float texels);
 
 void SetPerspective(double fieldOfView, int width, int height, double zNear, double zFar);
 

@@ -1,5 +1,6 @@
 #include "Skeleton.h"
 
+#include "ShaderProgram.h"
 #include "VertexBuffer.h"
 
 #include <GL/glu.h>
@@ -54,6 +55,18 @@ int RunReportingExceptions(int (*entry)())
         std::cerr << error.what() << std::endl;
         return -1;
     }
+}
+
+void SetGaussianBlur(ShaderProgram& blur, float texels)
+{
+    const int taps = 9;
+    const GLfloat weights[taps] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
+                                   0.140999f,  0.121786f,  0.0954044f, 0.0677841f};
+    GLfloat offsets[taps];
+    for (int i = 0; i < taps; ++i)
+        offsets[i] = static_cast<GLfloat>(i - taps / 2) / texels;
+    blur.SetUniform1fv("Weights", taps, weights);
+    blur.SetUniform1fv("Offsets", taps, offsets);
 }
 
 void BuildFullScreenQuad(VertexBuffer& quad, bool withNormals)

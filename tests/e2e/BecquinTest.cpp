@@ -46,7 +46,7 @@ const double referenceFrameTies = 0.0015;
 const double frameStepTies = 0.001;
 
 // The same, for tests that compare pictures alone: from a run of its own, made first.
-ReferenceTolerance WindowDepthTolerance(ReferenceTolerance exact, double fraction)
+FrameTolerance WindowDepthTolerance(FrameTolerance exact, double fraction)
 {
     ProgramRun run("becquin");
     run.Script("at 0 quit");
@@ -81,9 +81,9 @@ void ExpectReferenceRun(const std::string& name)
         run.CaptureAt(capture.frame);
     run.Script(At(reference.captures.back().frame + 1, "quit"));
     ASSERT_EQ(run.Start(), 0) << run.err;
-    const ReferenceTolerance tolerance = WindowDepthTolerance(run, {}, referenceFrameTies);
+    const double ties = WindowDepthTies(run, referenceFrameTies);
     for (const driver_scripts::ReferenceCapture& capture : reference.captures) {
-        Comparison comparison = CompareWithReference(run.Captured(capture.frame), capture.reference, run.Folder(), tolerance);
+        Comparison comparison = CompareWithReference(run.Captured(capture.frame), capture.reference, run.Folder(), ties);
         EXPECT_TRUE(comparison.matches) << capture.reference << ": " << comparison.message;
     }
 }
@@ -219,7 +219,7 @@ TEST(Becquin, ResetKeyRestartsPhasesAndKeepsAnimating)
 
 TEST(Becquin, AnimatesByFrameTime)
 {
-    const ReferenceTolerance tolerance = WindowDepthTolerance(otherFrameSteps, frameStepTies);
+    const FrameTolerance tolerance = WindowDepthTolerance(otherFrameSteps, frameStepTies);
     Image coarse = Shoot({"step 50", At(0, "key r")}, 10);
     Image fine = Shoot({"step 10", At(0, "key r")}, 50);
     Comparison comparison = CompareImages(coarse, fine, tolerance);

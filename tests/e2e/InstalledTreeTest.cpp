@@ -53,7 +53,7 @@ Comparison DefaultFrameOf(const DefaultFrame& row, const std::string& prefix)
     for (const std::string& line : row.script)
         run.Script(line);
     const Image picture = run.RunToFrame(row.frame);
-    return CompareWithReference(picture, DefaultReference(row), run.Folder(), WindowDepthTolerance(run, {}, 0.0015));
+    return CompareWithReference(picture, DefaultReference(row), run.Folder(), WindowDepthTies(run, 0.0015));
 }
 
 class InstalledProgram : public testing::TestWithParam<DefaultFrame> {};

@@ -399,7 +399,7 @@ TEST_P(MirrabelSpotVolume, HoldsEverythingTheSpotLights)
     EXPECT_GE(BluerPixels(everywhere.lit, everywhere.unlit), GetParam().litAtLeast) << "the case must light something";
     // Measured: a few pixels (up to 14) a level apart, where the two ways of finding a pixel's
     // place in the geometry buffer round differently; none more.
-    const ReferenceTolerance rounding = {1, 0.0};
+    const FrameTolerance rounding = {1, 0.0};
     const Comparison comparison = CompareImages(volume.lit, everywhere.lit, rounding);
     EXPECT_TRUE(comparison.matches) << comparison.message;
     EXPECT_TRUE(CompareImages(volume.unlit, everywhere.unlit, rounding).matches) << "the same frame without the spot";

@@ -83,6 +83,13 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
     if (const char* expected = std::getenv("DEMOS_SDL_STACK")) {
         EXPECT_EQ(SdlStackName(stack[0]), expected) << stack[0];
     }
+    // So it names the OpenGL implementation, whose renderer string starts with its name: zink
+    // that fell back to llvmpipe fails here.
+    std::vector<std::string> renderer = run.ReportValues("renderer");
+    ASSERT_EQ(renderer.size(), 1u);
+    if (const char* expected = std::getenv("DEMOS_RENDERER")) {
+        EXPECT_EQ(renderer[0].substr(0, renderer[0].find(' ')), expected) << renderer[0];
+    }
 
     Image frame = run.Captured(1);
     ASSERT_EQ(frame.width, row.width);
@@ -313,7 +320,7 @@ Image Cropped(const Image& image, int left, int top, int width, int height)
 // tolerance. The row looked for first is the middle one, or where the middle is off the screen
 // the lowest one on it (weston puts a window anywhere); the whole part is compared since near
 // rows of a picture scaled up can match one another.
-bool FindPictureRunningOff(const Image& screen, const Image& picture, ReferenceTolerance tolerance,
+bool FindPictureRunningOff(const Image& screen, const Image& picture, FrameTolerance tolerance,
                            int& left, int& top)
 {
     for (top = 0; top <= screen.height - picture.height / 3; ++top) {
@@ -379,7 +386,7 @@ TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
     }
     ASSERT_EQ(status, 0) << run.err << run.out;
     Comparison frame = CompareWithReference(run.Captured(row.frame), DefaultReference(row), run.Folder(),
-                                            WindowDepthTolerance(run, {}, 0.0015));
+                                            WindowDepthTies(run, 0.0015));
     EXPECT_TRUE(frame.matches) << frame.message;
     ExpectTheFrameOnTheScreen(run.CompositorScreenshot(), run.Captured(row.frame), run.Folder());
 }
@@ -490,7 +497,7 @@ Image FittedToTheScreen(const Image& frame, int screenWidth, int screenHeight)
 // The layer's linear scaling and a bilinear resize agree within 2 levels on every pixel of the
 // six programs' full-screen pictures (measured against ImageMagick's triangle filter); this
 // test's own resize rounds its own way, so 4 levels.
-const ReferenceTolerance fittedTolerance = {4, 0.0};
+const FrameTolerance fittedTolerance = {4, 0.0};
 
 // Full screen as the libraries show it: the classic one puts the picture at its own size in the
 // middle of the screen (the window then is the picture's size); the SDL 1.2 layer over SDL 2

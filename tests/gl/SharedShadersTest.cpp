@@ -1,4 +1,5 @@
-// The shared full-screen shaders drawn with the programs' quad over known inputs.
+// The shared full-screen shaders drawn with the programs' quad over known inputs, and the filter
+// kernels of the programs that blur, read back in float from one bright texel.
 #include "CapturedOutput.h"
 #include "FrameBuffer.h"
 #include "GLContext.h"
@@ -7,7 +8,9 @@
 #include "Texture.h"
 #include "VertexBuffer.h"
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,11 +20,11 @@ namespace {
 const float kernelWeights[9] = {0.0677841f, 0.0954044f, 0.121786f, 0.140999f, 0.148054f,
                                 0.140999f, 0.121786f, 0.0954044f, 0.0677841f};
 
-std::unique_ptr<ShaderProgram> BuildShipped(const char* fragmentFile)
+std::unique_ptr<ShaderProgram> BuildShipped(const char* fragmentFile, const char* vertexFile = "simple.vert")
 {
     const std::string root = DEMOS_SOURCE_ROOT "/shaders/";
     CapturedOutput quiet;
-    return std::make_unique<ShaderProgram>((root + "simple.vert").c_str(),
+    return std::make_unique<ShaderProgram>((root + vertexFile).c_str(),
                                            (root + fragmentFile).c_str());
 }
 
@@ -160,6 +163,11 @@ struct Direction {
     bool horizontal;
 };
 
+void PrintTo(const Direction& direction, std::ostream* out)
+{
+    *out << (direction.horizontal ? "horizontal" : "vertical");
+}
+
 class GaussianTest : public SharedShadersTest, public testing::WithParamInterface<Direction> {};
 
 // Output texel p reads p + tap: the bright texel reaches p = centre - tap with its weight.
@@ -212,11 +220,103 @@ TEST_P(GaussianTest, OneBrightPixelSpreadsIntoTheNineWeights)
     }
 }
 
+std::string DirectionName(const testing::TestParamInfo<Direction>& info)
+{
+    return info.param.horizontal ? "Horizontal" : "Vertical";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shared, GaussianTest,
                          testing::Values(Direction{"gaussianH.frag", true},
                                          Direction{"gaussianV.frag", false}),
-                         [](const testing::TestParamInfo<Direction>& info) {
-                             return info.param.horizontal ? "Horizontal" : "Vertical";
-                         });
+                         DirectionName);
+
+// --- the programs' kernels -----------------------------------------------------------------
+// A weight off in a program's kernel moves its pictures by a level or less on most pixels,
+// which a reference's tolerance may not see; here each weight is read back on its own.
+
+class FilterKernel : public SharedShadersTest, public testing::WithParamInterface<Direction> {
+protected:
+    // A size x size float image, black with alpha `alpha`, and one texel of 1 in its centre.
+    static std::vector<float> OneBrightTexel(int size, float alpha)
+    {
+        std::vector<float> data(static_cast<size_t>(size * size * 4), 0.0f);
+        for (size_t i = 3; i < data.size(); i += 4)
+            data[i] = alpha;
+        const size_t centre = static_cast<size_t>((size / 2) * size + size / 2) * 4;
+        for (int c = 0; c < 3; ++c)
+            data[centre + static_cast<size_t>(c)] = 1.0f;
+        return data;
+    }
+
+    // Every texel's red against the weight the kernel gives the texel that far from the bright
+    // one along the blur (reads at p + tap bring the bright texel to p = centre - tap), and
+    // nothing across it; alpha as given.
+    static void ExpectWeights(const std::vector<float>& drawn, int size, bool horizontal,
+                              const std::vector<double>& weights, float alpha)
+    {
+        const int centre = size / 2, reach = static_cast<int>(weights.size() / 2);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int along = (horizontal ? x : y) - centre, across = (horizontal ? y : x) - centre;
+                const double expected = across == 0 && std::abs(along) <= reach
+                                            ? weights[static_cast<size_t>(reach - along)] : 0.0;
+                const size_t index = static_cast<size_t>((y * size + x) * 4);
+                ASSERT_NEAR(drawn[index], expected, 2e-6) << "texel " << along << " from the bright one";
+                ASSERT_NEAR(drawn[index + 3], alpha, 2e-6) << "alpha at " << x << ", " << y;
+            }
+        }
+    }
+};
+
+// The separable blur of orsinek, parvissa and mirrabel as they set it up: nine taps a texel
+// apart, a Gaussian of standard deviation 3.2 summing to 1.
+TEST_P(FilterKernel, SharedBlurWeighsNineTexelsByAGaussianOfDeviationThreePointTwo)
+{
+    const int size = 17;
+    Texture input(GL_RGBA32F_ARB, size, size, OneBrightTexel(size, 1.0f).data());
+    auto program = BuildShipped(GetParam().horizontal ? "gaussianH.frag" : "gaussianV.frag");
+    skeleton::SetGaussianBlur(*program, static_cast<float>(size));
+    std::vector<double> weights;
+    double sum = 0.0;
+    for (int tap = -4; tap <= 4; ++tap) {
+        weights.push_back(std::exp(-tap * tap / (2.0 * 3.2 * 3.2)));
+        sum += weights.back();
+    }
+    for (double& weight : weights)
+        weight /= sum;
+    ExpectWeights(Draw<float>(*program, input, size, size), size, GetParam().horizontal, weights, 1.0f);
+}
+
+// kestalin's depth-of-field blur, passes three and four over the half-size image: a Gaussian of
+// deviation 5 texels over 25 texels, the centre read on its own and each pair of texels beyond it
+// read between them (so each of the pair gets half the pair's weight), normalised. With every
+// texel's blur amount at 1 the colour weights are the kernel's and alpha stays 1.
+TEST_P(FilterKernel, DepthOfFieldBlurWeighsTwentyFiveTexelsByAGaussianOfDeviationFive)
+{
+    const int size = 40;
+    Texture input(GL_RGBA32F_ARB, size, size, OneBrightTexel(size, 1.0f).data());
+    input.SetFilter(GL_LINEAR);
+    const bool horizontal = GetParam().horizontal;
+    auto program = BuildShipped(horizontal ? "dof/third.frag" : "dof/fourth.frag",
+                                horizontal ? "dof/third.vert" : "dof/fourth.vert");
+    // The window's size: one texel of the half-size image is two of its pixels.
+    program->SetUniform1i(horizontal ? "Width" : "Height", 2 * size);
+    auto gaussian = [](int texel) { return std::exp(-texel * texel / (2.0 * 5.0 * 5.0)); };
+    std::vector<double> weights(25);
+    weights[12] = 1.0;
+    for (int texel = 1; texel <= 12; ++texel) {
+        const int near = texel % 2 == 1 ? texel : texel - 1;
+        weights[12 + texel] = weights[12 - texel] = (gaussian(near) + gaussian(near + 1)) / 2.0;
+    }
+    double sum = 0.0;
+    for (double weight : weights)
+        sum += weight;
+    for (double& weight : weights)
+        weight /= sum;
+    ExpectWeights(Draw<float>(*program, input, size, size), size, horizontal, weights, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FilterKernel,
+                         testing::Values(Direction{"", true}, Direction{"", false}), DirectionName);
 
 }  // namespace

@@ -32,7 +32,7 @@ Comparison ExpectBrokenPassCaught(const std::string& program, const std::string&
     const Image picture = run.RunToFrame(frame);
     const Image expected = ReadPng(DEMOS_SOURCE_ROOT "/tests/references/" + reference + ".png");
     EXPECT_GT(expected.width, 0) << reference;
-    Comparison comparison = CompareImages(picture, expected);
+    Comparison comparison = CompareWithTolerance(picture, expected, ToleranceFor(reference));
     EXPECT_FALSE(comparison.matches) << shader << " broken, and still " << comparison.message;
     return comparison;
 }

@@ -11,10 +11,13 @@ const std::vector<DefaultFrame> defaultFrames = {
     {"parvissa", {"step 100", "at 4 key kp0"}, 4},
 };
 
-ReferenceTolerance WindowDepthTolerance(const ProgramRun& run, ReferenceTolerance exact, double fraction)
+double WindowDepthTies(const ProgramRun& run, double fraction)
 {
     std::vector<std::string> bits = run.ReportValues("window_depth_bits");
-    if (!bits.empty() && std::stoi(bits[0]) >= 32)
-        return exact;
-    return {exact.channelTolerance, std::max(exact.differingFraction, fraction)};
+    return !bits.empty() && std::stoi(bits[0]) >= 32 ? 0.0 : fraction;
+}
+
+FrameTolerance WindowDepthTolerance(const ProgramRun& run, FrameTolerance exact, double fraction)
+{
+    return {exact.channelTolerance, std::max(exact.differingFraction, WindowDepthTies(run, fraction))};
 }

@@ -27,4 +27,6 @@ inline std::string DefaultReference(const DefaultFrame& row)
 // joints, the water's line) otherwise at scattered pixels: at most 0.11% of a reference frame off
 // by more than a level (measured on every one), 0.062% of a comparison across frame steps off by
 // more than 8. Where the window has fewer bits the tolerance allows that fraction of pixels.
-ReferenceTolerance WindowDepthTolerance(const ProgramRun& run, ReferenceTolerance exact, double fraction);
+FrameTolerance WindowDepthTolerance(const ProgramRun& run, FrameTolerance exact, double fraction);
+// The same fraction for a reference comparison (CompareWithReference's scattered), 0 with 32 bits.
+double WindowDepthTies(const ProgramRun& run, double fraction);

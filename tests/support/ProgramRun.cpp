@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include "ChildProcess.h"
+#include "ReferenceImage.h"
 #include "ScratchFiles.h"
 #include "TextFiles.h"
 #include "XScreen.h"
@@ -34,6 +35,10 @@ std::string ShellQuote(const std::string& text)
 ProgramRun::ProgramRun(const std::string& program)
     : program(program), executable(std::string(DEMOS_BINARY_DIR) + "/bin/" + program)
 {
+    // softpipe draws kestalin's 80 reference frames in 4 minutes on a quiet core and in over 5
+    // beside other work: the limit finds hangs, so it scales with the renderer.
+    if (RendererName() == "softpipe")
+        timeLimit *= 4;
     folder = scratch_files::OutputRoot() + "/e2e/" + scratch_files::TestFolder();
     fs::remove_all(folder);
     fs::create_directories(folder);

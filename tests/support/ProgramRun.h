@@ -38,9 +38,9 @@ public:
     // On an X server of its own, which ends once the program has swapped its first frame;
     // secondsAfterTheXServerEnded says how long the program went on.
     ProgramRun& EndTheXServerAfterTheFirstSwap();
-    // How long the run may take before it counts as hung (default 300 s): it is asked to end
-    // then (SIGTERM, which the programs answer by quitting), and killed 5 s later if it
-    // has not, and Start returns 124 or 137. Shortly before (5 s, or a fifth of a short limit), the
+    // How long the run may take before it counts as hung (default 300 s, on softpipe 1200): it
+    // is asked to end then (SIGTERM, which the programs answer by quitting), and killed 5 s later
+    // if it has not, and Start returns 124 or 137. Shortly before (5 s, or a fifth of a short limit), the
     // stacks of a program still running are taken (eu-stack, where it is installed) into
     // threadStacks and stacks.txt: a hang shows where it waits.
     ProgramRun& TimeLimit(unsigned seconds);

@@ -1,7 +1,9 @@
-// reference_diff FRAMES REFERENCES: how far each frame kept by the reference checks with
-// REFERENCE_FRAMES_DIR=FRAMES (FRAMES/REFERENCE/TEST.png) lies from REFERENCES/REFERENCE.png.
+// reference_diff FRAMES REFERENCES [RENDERER]: how far each frame kept by the reference checks
+// with REFERENCE_FRAMES_DIR=FRAMES (FRAMES/REFERENCE/TEST.png) lies from REFERENCES/REFERENCE.png.
 // Prints one row per frame that differs at all: the pixels off by more than 0, 1, 2, 4 and 8
-// levels in their largest channel, and the largest difference; then a summary line.
+// levels in their largest channel, and the largest difference; then a summary line; then, per
+// reference, the spread measured as a tolerance line of REFERENCES/PROGRAM/tolerances.txt for
+// RENDERER (default llvmpipe): the largest difference and the most pixels off in any of its frames.
 #include "ReferenceImage.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: reference_diff FRAMES REFERENCES" << std::endl;
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: reference_diff FRAMES REFERENCES [RENDERER]" << std::endl;
         return 2;
     }
     try {
@@ -28,6 +31,7 @@ int main(int argc, char** argv)
         }
         std::sort(frames.begin(), frames.end());
         const int levels[] = {0, 1, 2, 4, 8};
+        std::map<std::string, RendererTolerance> spread;
         long identical = 0;
         int largest = 0;
         std::cout << std::left << std::setw(48) << "frame (test)" << std::right;
@@ -53,6 +57,9 @@ int main(int argc, char** argv)
             for (int level : levels)
                 counts.push_back(CompareImages(actual, expected, {level, 0.0}));
             largest = std::max(largest, counts[0].largestDifference);
+            RendererTolerance& measured = spread[name];
+            measured.levels = std::max(measured.levels, counts[0].largestDifference);
+            measured.pixels = std::max(measured.pixels, counts[0].pixelsOff);
             if (counts[0].matches) {
                 ++identical;
                 continue;
@@ -64,6 +71,10 @@ int main(int argc, char** argv)
         }
         std::cout << frames.size() << " frames, " << identical << " identical to their references, largest difference "
                   << largest << std::endl;
+        const std::string renderer = argc == 4 ? argv[3] : "llvmpipe";
+        std::cout << "Spread per reference (REFERENCE RENDERER LEVELS PIXELS):\n";
+        for (const auto& [name, measured] : spread)
+            std::cout << "  " << name << " " << renderer << " " << measured.levels << " " << measured.pixels << "\n";
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
