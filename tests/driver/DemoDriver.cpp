@@ -31,6 +31,12 @@
 //   at FRAME step MS         milliseconds added at each swap from that frame's on (0: the clock
 //                            stops, and every later frame shows that frame's moment)
 //   at FRAME quit            window close request
+//   quit_when FILE           a window close request in the first frame whose event drain finds
+//                            FILE: a run is asked to quit without a signal, so no deadline of the
+//                            program's own races a long frame
+//   at FRAME stall MS        that frame's swap takes MS milliseconds longer, as on a slow machine
+//   at FRAME hang            the program hangs in that frame's swap, before the real one, and
+//                            answers nothing from then on; the report gets "hang FRAME"
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
 //   at FRAME window FILE     the window's place on the screen, read from the X server right
@@ -135,7 +141,7 @@ void AskAboutAGoneWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow, Hang, Stall };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
@@ -296,6 +302,7 @@ struct Driver {
     unsigned limit = 100000;
     bool realEvents = false;
     std::string reportPath;
+    std::string quitFile;
     std::multimap<unsigned, Action> actions;
     std::deque<SDL_Event> pending;
     unsigned pendingFrame = ~0u;
@@ -411,6 +418,9 @@ struct Driver {
                 words >> profile.path;
             } else if (command == "limit") {
                 words >> limit;
+            } else if (command == "quit_when") {
+                if (!(words >> quitFile))
+                    Fail("bad line: " + line);
             } else if (command == "events") {
                 std::string which;
                 if (!(words >> which) || which != "real")
@@ -439,6 +449,10 @@ struct Driver {
         action.kind = Action::Quit;
         if (kind == "quit")
             return action;
+        if (kind == "hang") {
+            action.kind = Action::Hang;
+            return action;
+        }
         if (kind == "focus" || kind == "gone_window") {
             action.kind = kind == "focus" ? Action::Focus : Action::GoneWindow;
             return action;
@@ -448,8 +462,8 @@ struct Driver {
             action.file = rest;
             return action;
         }
-        if (kind == "fail_video_mode" || kind == "step") {
-            action.kind = kind == "step" ? Action::Step : Action::FailVideoMode;
+        if (kind == "fail_video_mode" || kind == "step" || kind == "stall") {
+            action.kind = kind == "step" ? Action::Step : kind == "stall" ? Action::Stall : Action::FailVideoMode;
             if (!(std::istringstream(rest) >> action.x))
                 Fail("bad line: " + line);
             return action;
@@ -520,7 +534,7 @@ struct Driver {
         if (pendingFrame == frame)
             return;
         pendingFrame = frame;
-        if (frame == limit) {
+        if (frame == limit || (!quitFile.empty() && access(quitFile.c_str(), F_OK) == 0)) {
             SDL_Event event{};
             event.type = SDL_QUIT;
             pending.push_back(event);
@@ -583,6 +597,8 @@ struct Driver {
                 break;
             case Action::Capture:
             case Action::WindowCapture:
+            case Action::Hang:
+            case Action::Stall:
             case Action::Pointer:
             case Action::PointerButtonDown:
             case Action::PointerButtonUp:
@@ -623,6 +639,22 @@ struct Driver {
             if (action.kind == Action::Pointer || action.kind == Action::PointerButtonDown ||
                 action.kind == Action::PointerButtonUp)
                 MovePointer(action);
+        }
+    }
+
+    // The frame's stalls and hang, where the script has them: after a hang nothing returns to
+    // the program.
+    void StallOrHangIfScripted()
+    {
+        auto range = actions.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.kind == Action::Stall)
+                usleep(static_cast<useconds_t>(it->second.x) * 1000);
+            if (it->second.kind != Action::Hang)
+                continue;
+            Report("hang " + std::to_string(frame));
+            for (;;)
+                pause();
         }
     }
 
@@ -1152,6 +1184,7 @@ void SDL_GL_SwapBuffers(void)
     Driver& driver = TheDriver();
     static auto realSwap = Real<void (*)()>("SDL_GL_SwapBuffers");
     driver.ReportStart();
+    driver.StallOrHangIfScripted();
     driver.CaptureFrame(Action::Capture);
     driver.profile.BeforeSwap(driver.frame);
     realSwap();

@@ -4,28 +4,45 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+
 
 namespace {
 
-// A hung program under the driver: SDL turns the time limit's SIGTERM into a quit request,
-// which the driver keeps from the program, so only the kill that follows ends it.
+// A program hung in its fourth frame's swap: the limit counts from its last swapped frame, so
+// the run ends that long after the hang however long its start-up and frames took. Asked to end
+// (SIGTERM), it answers nothing, and its own quit deadline ends it.
 TEST(ProgramRun, EndsARunPastItsTimeLimit)
 {
-    // Asked to end (SIGTERM), the program quits at the end of its frame.
     ProgramRun run("nuvaro");
-    run.Script("step 16").TimeLimit(1);
+    run.Script("step 16").Script(At(3, "hang")).TimeLimit(1);
     EXPECT_EQ(run.Start(), 124) << run.err;
+    EXPECT_EQ(run.ReportValues("hang"), std::vector<std::string>{"3"});
+    EXPECT_EQ(run.err, "Quit request not answered in 2 s: ending\n");
+    // Its threads' stacks, taken before the end, name where the program was: in the hang.
+    const size_t entry = run.threadStacks.find("skeleton::Run(");
+    EXPECT_NE(entry, std::string::npos) << run.threadStacks;
+    EXPECT_LT(run.threadStacks.find(" pause - "), entry) << run.threadStacks;
+}
+
+// A run longer than its limit, every frame swapped well within it: nothing hangs, and the run
+// goes to its end.
+TEST(ProgramRun, CountsItsTimeLimitFromTheLastSwappedFrame)
+{
+    ProgramRun run("nuvaro");
+    run.Script("step 16").Script(At(6, "quit")).TimeLimit(5);
+    for (unsigned frame = 1; frame <= 4; ++frame)
+        run.Script(At(frame, "stall 2000"));
+    EXPECT_EQ(run.Start(), 0) << run.err << run.threadStacks;
     EXPECT_EQ(run.err, "");
-    // Its threads' stacks, taken before the end, name where the program was.
-    EXPECT_NE(run.threadStacks.find("skeleton::Run("), std::string::npos) << run.threadStacks;
+    EXPECT_EQ(run.threadStacks, "");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"7"});
 }
 
 // On an X server of its own, the window manager's stacks come with the program's.
 TEST(ProgramRun, APastItsTimeLimitOnItsOwnXServerShowsTheWindowManagerToo)
 {
     ProgramRun run("nuvaro");
-    run.OnAnXServerOfItsOwn().Script("step 16").TimeLimit(4);
+    run.OnAnXServerOfItsOwn().Script("step 16").Script(At(3, "hang")).TimeLimit(4);
     EXPECT_EQ(run.Start(), 124) << run.err;
     const size_t manager = run.threadStacks.find("the window manager:\n");
     ASSERT_NE(manager, std::string::npos) << run.threadStacks;
