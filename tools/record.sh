@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Records a motion clip of one program: renders it through the test driver at exactly 60
 # simulated frames a second, whatever the renderer's real speed, with the keys of its clip
-# script (tests/driver/DriverScripts.cpp), and writes docs/clips/NAME.webp (a looping clip for
-# the README, at most 640 pixels wide, kept under 2 MB) and out/clips/NAME.mp4 (full size,
-# H.264). SECONDS defaults to the clip's own length. CLIP_DIR and MP4_DIR pick other folders.
-# Standard error shows the frames captured so far and the encodings.
-#   tools/record.sh NAME [SECONDS]
+# script (tests/driver/DriverScripts.cpp), and writes out/clips/NAME.webp (a looping clip, at
+# most 640 pixels wide, kept under 2 MB; with --update-docs into docs/clips/, where the README's
+# committed clips are) and out/clips/NAME.mp4 (full size, H.264). SECONDS defaults to the clip's
+# own length. CLIP_DIR and MP4_DIR pick other folders. Standard error shows the frames captured
+# so far and the encodings.
+#   tools/record.sh [--update-docs] NAME [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/progress.sh"
+clip_dir=${CLIP_DIR:-$root/out/clips}
+if [ "${1:-}" = --update-docs ]; then
+  clip_dir=$root/docs/clips
+  shift
+fi
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 NAME [SECONDS]" >&2
+  echo "usage: $0 [--update-docs] NAME [SECONDS]" >&2
   exit 2
 fi
 program=$1
 seconds=${2:-}
 build=${BUILD_DIR:-$root/build}
-clip_dir=${CLIP_DIR:-$root/docs/clips}
 mp4_dir=${MP4_DIR:-$root/out/clips}
 limit=$((2 * 1024 * 1024))
 logs=$root/out/record  # kept after a failure, unlike the frames
