@@ -8,15 +8,15 @@
 
 namespace {
 
-// A program hung in its fourth frame's swap: the limit counts from its last swapped frame, so
-// the run ends that long after the hang however long its start-up and frames took. Asked to end
+// A program hung in its second frame's swap: the limit counts from its last swapped frame, so
+// the run ends that long after the hang however long its start-up took. Asked to end
 // (SIGTERM), it answers nothing, and its own quit deadline ends it.
 TEST(ProgramRun, EndsARunPastItsTimeLimit)
 {
     ProgramRun run("nuvaro");
-    run.Script("step 16").Script(At(3, "hang")).TimeLimit(1);
+    run.Script("step 16").Script(At(1, "hang")).TimeLimit(1);
     EXPECT_EQ(run.Start(), 124) << run.err;
-    EXPECT_EQ(run.ReportValues("hang"), std::vector<std::string>{"3"});
+    EXPECT_EQ(run.ReportValues("hang"), std::vector<std::string>{"1"});
     EXPECT_EQ(run.err, "Quit request not answered in 2 s: ending\n");
     // Its threads' stacks, taken before the end, name where the program was: in the hang.
     const size_t entry = run.threadStacks.find("skeleton::Run(");
@@ -42,7 +42,7 @@ TEST(ProgramRun, CountsItsTimeLimitFromTheLastSwappedFrame)
 TEST(ProgramRun, APastItsTimeLimitOnItsOwnXServerShowsTheWindowManagerToo)
 {
     ProgramRun run("nuvaro");
-    run.OnAnXServerOfItsOwn().Script("step 16").Script(At(3, "hang")).TimeLimit(4);
+    run.OnAnXServerOfItsOwn().Script("step 16").Script(At(1, "hang")).TimeLimit(4);
     EXPECT_EQ(run.Start(), 124) << run.err;
     const size_t manager = run.threadStacks.find("the window manager:\n");
     ASSERT_NE(manager, std::string::npos) << run.threadStacks;

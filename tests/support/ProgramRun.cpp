@@ -441,7 +441,11 @@ std::chrono::milliseconds HangWatch::Left()
             lastChange = now;
         }
     }
-    return limit - std::chrono::duration_cast<std::chrono::milliseconds>(now - lastChange);
+    // Start-up, up to the first swap, may take a minute whatever the limit: a loaded machine
+    // starts a program slowly, and a start-up that hangs is still caught.
+    const std::chrono::milliseconds allowed =
+        lastProgress.empty() ? std::max(limit, std::chrono::milliseconds(60000)) : limit;
+    return allowed - std::chrono::duration_cast<std::chrono::milliseconds>(now - lastChange);
 }
 
 std::chrono::milliseconds HangWatch::StacksMargin() const

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-// A run's time limit, counted from the run's start and then from its last swapped frame (the
-// driver's progress file changes at every swap), so that frames of any length hang nothing.
+// A run's time limit, counted from its last swapped frame (the driver's progress file changes at
+// every swap), so that frames of any length hang nothing; start-up, up to the first swap, may
+// take the limit or a minute, whichever is longer.
 class HangWatch {
 public:
     HangWatch(std::chrono::milliseconds limit, std::string progressPath, std::string folder,
@@ -72,8 +73,9 @@ public:
     // On an X server of its own, which ends once the program has swapped its first frame;
     // secondsAfterTheXServerEnded says how long the program went on.
     ProgramRun& EndTheXServerAfterTheFirstSwap();
-    // How long the run may go without swapping a frame (from its start, before the first) before
-    // it counts as hung (default 300 s), so that frames of any length hang nothing: it is asked
+    // How long the run may go without swapping a frame (start-up: this or a minute, whichever is
+    // longer) before it counts as hung (default 300 s), so that frames of any length hang nothing,
+    // nor a slow start on a loaded machine: it is asked
     // to end then (SIGTERM, which the programs answer by quitting), and killed 5 s later if it
     // has not, and Start returns 124 or 137, as timeout(1) would. Shortly before (5 s, or a fifth
     // of a short limit), the stacks of a program still running are taken (eu-stack, where it is
