@@ -92,6 +92,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -648,8 +649,9 @@ struct Driver {
     {
         auto range = actions.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it) {
+            // As long as a frame that long: a signal's handler does not cut it short.
             if (it->second.kind == Action::Stall)
-                usleep(static_cast<useconds_t>(it->second.x) * 1000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(it->second.x));
             if (it->second.kind != Action::Hang)
                 continue;
             Report("hang " + std::to_string(frame));
