@@ -64,17 +64,19 @@ encode() {
 }
 
 ffmpeg_in=(ffmpeg -loglevel error -y -framerate 60 -i "$frames/frame%05d.png")
-# WebP quality (higher is better).
+# WebP quality (higher is better). Compression level 5, not the slowest 6: on nuvaro's clip a
+# file 2% larger at the same quality, made in 3 s in place of 45 s, so that finer quality steps
+# are tried.
 webp() {
   "${ffmpeg_in[@]}" -vf "scale='min(640,iw)':-2:flags=lanczos" -c:v libwebp_anim -lossless 0 \
-    -compression_level 6 -q:v "$1" -loop 0 "$2"
+    -compression_level 5 -q:v "$1" -loop 0 "$2"
 }
 # H.264 constant rate factor (lower is better).
 mp4() {
   "${ffmpeg_in[@]}" -c:v libx264 -preset slow -pix_fmt yuv420p -crf "$1" -movflags +faststart "$2"
 }
 progress_run "$program: encoding WebP" "$logs/$program.webp.log" \
-  encode webp "$clip_dir/$program.webp" 80 70 60 50 40 30
+  encode webp "$clip_dir/$program.webp" 80 75 70 65 60 55 50 45 40 35 30
 progress_run "$program: encoding H.264" "$logs/$program.mp4.log" \
   encode mp4 "$mp4_dir/$program.mp4" 20 23 26 29 32 35
 echo "$program: $count frames at 60 fps"
