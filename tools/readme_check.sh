@@ -41,7 +41,7 @@ checks=(
   "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against OTHER_BUILD [PROGRAM...]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against ../demos-readme-check/build --frames 30 --repeats 1 nuvaro; status=\$?; git worktree remove --force ../demos-readme-check; exit \$status"
   "long@@LD_LIBRARY_PATH=\$(tools/sdl_library.sh sdl3) build/bin/nuvaro@@folders=\$(tools/sdl_library.sh sdl3) || exit 0; LD_LIBRARY_PATH=\$folders timeout 8 xvfb-run -a build/bin/nuvaro >/dev/null; [ \$? = 124 ]"
   "long@@\$ /tmp/empty/bin/nuvaro@@mkdir -p /tmp/empty/bin && cp build/bin/nuvaro /tmp/empty/bin/ && cd /tmp && /tmp/empty/bin/nuvaro 2>&1 | grep -qF 'is in none of /tmp/empty/share/shading-demos/, /tmp/'"
-  "long@@tools/build.sh@@tools/build.sh && cmake --install build --prefix out/readme-check/prefix >/dev/null"
+  "long@@tools/build.sh --run-set@@tools/build.sh --run-set && cmake --install build --prefix out/readme-check/prefix >/dev/null"
   "long@@tools/package.sh@@-"
   # What apt installs is tried in fresh roots by tools/package_check.sh; here, that it is there.
   "long@@sudo apt install ./build-package/packages/shading-demos_*.deb@@ls build-package/packages/shading-demos_*.deb >/dev/null"
