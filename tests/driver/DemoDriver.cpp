@@ -24,8 +24,8 @@
 //                            (XTest), right after the frame's swap, as a person moves the mouse
 //   at FRAME pointer_button N   the real mouse button N pressed where the pointer is, as
 //                            "pointer"; "pointer_buttonup N" its release. The frame waits
-//                            (up to 2 s) until the program's connection has the event: a
-//                            window manager holds a press back until it has looked at it
+//                            until the program's connection has the event: a window manager
+//                            holds a press back until it has looked at it
 //   events real              real events reach the program too, after each frame's scripted
 //                            ones, as SDL delivers them (without it they are drained and dropped)
 //   at FRAME step MS         milliseconds added at each swap from that frame's on (0: the clock
@@ -785,15 +785,17 @@ Bool IsPointerEvent(Display*, XEvent* event, XPointer wanted)
 }
 
 // Waits until the program's own connection has a pointer event of that type queued: the X
-// server may pass it on after it has answered the driver's own connection.
+// server may pass it on after it has answered the driver's own connection, and a window manager
+// holds a press back until it has looked at it. No deadline of its own, which a busy machine
+// could pass: an event that never comes stops the frames, and the run's time limit ends it with
+// its stacks, which name this wait.
 void AwaitPointerEvent(int type)
 {
     SDL_SysWMinfo info;
     if (!OnX11(info))
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int wanted = type;
-    while (wanted != 0 && std::chrono::steady_clock::now() < deadline) {
+    while (wanted != 0) {
         info.info.x11.lock_func();
         XEvent event;
         XCheckIfEvent(info.info.x11.display, &event, IsPointerEvent, reinterpret_cast<XPointer>(&wanted));
@@ -801,8 +803,6 @@ void AwaitPointerEvent(int type)
         if (wanted != 0)
             usleep(1000);
     }
-    if (wanted != 0)
-        TheDriver().Fail("pointer: the event never reached the program");
 }
 
 int xErrors = 0;
@@ -815,12 +815,13 @@ int CountXError(Display*, XErrorEvent*)
 
 // The program's window, through the driver's connection, and where its place x, y lies on the
 // screen (and its attributes, if asked). The window SDL names may be gone for a moment (the
-// layer over SDL 3 has been seen to name one the X server no longer knew): SDL is asked again,
-// for up to 2 s.
+// layer over SDL 3 has been seen to name one the X server no longer knew): SDL is asked again
+// until it names one that is there (a window that never comes stops the frames, and the run's
+// time limit ends the run, as for a pointer event above).
 Window ProgramWindowOnTheScreen(Display* display, const char* what, int x, int y, int& rootX, int& rootY,
                                 XWindowAttributes* attributes = nullptr)
 {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (;;) {
         const Window window = SyncedProgramWindow(what);
         xErrors = 0;
         XErrorHandler previous = XSetErrorHandler(CountXError);
@@ -834,8 +835,6 @@ Window ProgramWindowOnTheScreen(Display* display, const char* what, int x, int y
             return window;
         usleep(10000);
     }
-    TheDriver().Fail(std::string(what) + ": the program's window is not on the X server");
-    return None;
 }
 
 // Through a connection of the driver's own, as another client (xdotool) would.
