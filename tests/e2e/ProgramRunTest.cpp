@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 
 
 namespace {
@@ -36,6 +38,19 @@ TEST(ProgramRun, CountsItsTimeLimitFromTheLastSwappedFrame)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.threadStacks, "");
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"7"});
+}
+
+// The harness's way to ask a run to quit, with no signal: the driver's quit_when file, looked for
+// in each frame's event drain. There from the start, it ends the run in its first frame.
+TEST(ProgramRun, AQuitFileEndsTheRunInTheNextFrame)
+{
+    ProgramRun run("nuvaro");
+    const std::string quit = run.Folder() + "/quit-now";
+    std::ofstream{quit};
+    run.Script("quit_when " + quit).Script("limit 50");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"1"});
 }
 
 // On an X server of its own, the window manager's stacks come with the program's.
