@@ -173,8 +173,9 @@ int WestonVersion()
 }
 
 // A Wayland compositor for one run, with no X server: weston's headless back end, its screen
-// 1600x1200, its screenshots allowed (--debug), its socket in a runtime folder of its own (in
-// /tmp: a socket's path has at most 107 bytes), its log and screenshot in the run's folder.
+// 1600x1200, no animations, its screenshots allowed (--debug), its socket in a runtime folder of
+// its own (in /tmp: a socket's path has at most 107 bytes), its log and screenshot in the run's
+// folder.
 class OwnWaylandCompositor {
 public:
     explicit OwnWaylandCompositor(const std::string& runFolder) : folder(runFolder)
@@ -183,9 +184,15 @@ public:
         if (mkdtemp(pattern) == nullptr)
             throw std::runtime_error("OwnWaylandCompositor: no runtime folder");
         runtime = pattern;
+        // No animations: the desktop fades in from black as weston starts, and a screenshot taken
+        // while it does shows a program's window darker by a level or two.
+        const std::string config = folder + "/weston.ini";
+        std::ofstream(config) << "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                                 "focus-animation=none\n";
         ChildProcess compositor;
         compositor.arguments = {"weston", "--backend=headless-backend.so", "--socket=" + socket,
                                 "--width=1600", "--height=1200", "--idle-time=0", "--debug",
+                                "--config=" + config,
                                 WestonVersion() > 10 ? "--renderer=pixman" : "--use-pixman"};
         compositor.removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
         compositor.environment = {"XDG_RUNTIME_DIR=" + runtime};
