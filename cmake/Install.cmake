@@ -13,8 +13,18 @@ endif()
 install(DIRECTORY ${DEMOS_SOURCE_ROOT}/shaders ${DEMOS_SOURCE_ROOT}/data
         DESTINATION ${DEMOS_DATA_DESTINATION} PATTERN "*.md" EXCLUDE)
 
-install(FILES ${DEMOS_SOURCE_ROOT}/README.md ${DEMOS_SOURCE_ROOT}/LICENSE
-              ${DEMOS_SOURCE_ROOT}/packaging/copyright
+# The README for users of an installed tree, made from the project's: no commands of the
+# checkout, no pictures, nothing it links to that is not installed beside it.
+set(DEMOS_INSTALLED_README ${CMAKE_BINARY_DIR}/doc/README.md)
+add_custom_command(
+  OUTPUT ${DEMOS_INSTALLED_README}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$3\"" sh ${DEMOS_SOURCE_ROOT}/packaging/installed_readme.awk
+          ${DEMOS_SOURCE_ROOT}/README.md ${DEMOS_INSTALLED_README}
+  DEPENDS ${DEMOS_SOURCE_ROOT}/packaging/installed_readme.awk ${DEMOS_SOURCE_ROOT}/README.md
+  VERBATIM)
+add_custom_target(installed_readme ALL DEPENDS ${DEMOS_INSTALLED_README})
+install(FILES ${DEMOS_INSTALLED_README} ${DEMOS_SOURCE_ROOT}/LICENSE ${DEMOS_SOURCE_ROOT}/packaging/copyright
         DESTINATION ${DEMOS_DOC_DESTINATION})
 # Where each data file comes from and under which licence.
 install(FILES ${DEMOS_SOURCE_ROOT}/data/README.md DESTINATION ${DEMOS_DOC_DESTINATION}/data)

@@ -9,7 +9,8 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${DEMOS_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${DEMOS_PACKAGE_VERSION})
-set(CPACK_PACKAGE_CONTACT "Shading demonstrations' maintainers <maintainers@users.noreply.c-seed-c100178a.example>")
+# The maintainers' role address, written once for the package and its changelog.
+file(STRINGS ${DEMOS_SOURCE_ROOT}/packaging/maintainer CPACK_PACKAGE_CONTACT LIMIT_COUNT 1)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six real-time OpenGL 2.0 / GLSL shading demonstrations")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Six windowed programs on one small framework over SDL 1.2, SDL_image, SDL_ttf,
 GLEW and OpenGL: deferred shading with ambient occlusion and light volumes

@@ -9,11 +9,21 @@
 # the compiler's errors and warnings in a third of the time, nothing linked. BUILD_JOBS sets
 # how many compilers run at once (default: one per core). Each step's output goes to a log in the
 # build folder; standard error shows how far it has got, and a failing step its log's last lines.
+#   tools/build.sh --run-set [ARGS...]
+# installs only what building and running a program needs (tools/run.sh's weight); a folder it
+# configures has no tests or benchmarks, until a build without --run-set adds them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/progress.sh"
-"$root/tools/setup.sh"
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = --run-set ]; then
+  shift
+  "$root/tools/setup.sh" --run
+  configure+=(-DDEMOS_BUILD_TESTS=OFF -DDEMOS_BUILD_BENCHMARKS=OFF)
+else
+  "$root/tools/setup.sh"
+  configure+=(-DDEMOS_BUILD_TESTS=ON -DDEMOS_BUILD_BENCHMARKS=ON)
+fi
 syntax_only=
 if [ "${1:-}" = --sanitize ]; then
   shift
@@ -32,6 +42,12 @@ if [ "${1:-}" = --sanitize ]; then
   fi
 else
   build=${BUILD_DIR:-$root/build}
+fi
+# A folder the run command configured gets the tests and benchmarks once they are installed.
+if [ -f "$build/CMakeCache.txt" ] && [[ " ${configure[*]} " == *" -DDEMOS_BUILD_TESTS=ON "* ]] &&
+   grep -q '^DEMOS_BUILD_TESTS:BOOL=OFF$' "$build/CMakeCache.txt"; then
+  progress_run "configure in $(basename "$build")/ with the tests" "$build/configure.log" \
+    cmake -S "$root" -B "$build" "${configure[@]}" ${CMAKE_ARGS:-}
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   progress_run "configure in $(basename "$build")/" "$build/configure.log" \

@@ -7,6 +7,12 @@
 # FRAME_SECONDS (default 60) is how long a program may take to draw its first frame.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "$0: makes fresh roots and enters them (mmdebstrap, mount, chroot), so runs as root" >&2
+  exit 1
+fi
+# mmdebstrap, mount and ImageMagick, with the rest of the test set.
+"$root/tools/setup.sh"
 package=${1:-$(ls "$root"/build-package/packages/*.deb 2>/dev/null | head -1)}
 [ -f "$package" ] || { echo "no package: run tools/package.sh" >&2; exit 1; }
 shift || true

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Checks that the README is true: every code block in it has a row in the table below, and each
-# row's check passes; every link to a file or a section resolves. The quick checks run in the
-# test suite (Tools.ReadmeIsTrue); --long also runs the long commands, for about 25 minutes,
-# printing each one's time (it remakes docs/study/nuvaro.*, as the study command does, and
-# writes to out/). A new README section with a code block adds its row here.
-#   tools/readme_check.sh [--long] [--only REGEX] [README]
+# Checks that the README and the documents in docs/ are true: every code block in them has a row
+# in the table below, and each row's check passes; every link to a file or a section resolves
+# (a section of another document too). The quick checks run in the test suite
+# (Tools.ReadmeIsTrue); --long also runs the long commands, for about 25 minutes, printing each
+# one's time (they write under out/ and leave the checkout as it was). A new section with a code
+# block adds its row here.
+#   tools/readme_check.sh [--long] [--only REGEX] [DOCUMENT...]   (default: README.md docs/*.md)
 # --only runs the checks of the blocks whose first line matches REGEX (grep -E) alone.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,8 +24,8 @@ checks=(
   "long@@tools/run.sh [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]@@env -u DISPLAY SCREENSHOT=out/readme-check/nuvaro.png tools/run.sh nuvaro"
   "ci@@tools/test.sh@@tools/test.sh"
   "shown@@\$ tools/run.sh kestalin@@env -u DISPLAY tools/run.sh kestalin"
-  "long@@tools/record.sh NAME [SECONDS]@@CLIP_DIR=out/readme-check MP4_DIR=out/readme-check tools/record.sh nuvaro 1"
-  "long@@tools/study.sh NAME [FRAME]      # or: tools/study.sh all [FRAME]@@tools/study.sh nuvaro"
+  "long@@tools/record.sh [--update-docs] NAME [SECONDS]@@CLIP_DIR=out/readme-check MP4_DIR=out/readme-check tools/record.sh nuvaro 1"
+  "long@@tools/study.sh [--update-docs] NAME [FRAME]      # or: tools/study.sh all [FRAME]@@tools/study.sh nuvaro"
   "shown@@\$ build/bin/assetinfo data/models/uv_head.ply@@-"
   "layout@@framework/        the library every program links: one header and one source per class@@-"
   "long@@cd build@@-"
@@ -40,7 +41,7 @@ checks=(
   "long@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against OTHER_BUILD [PROGRAM...]@@xvfb-run -a -s \"-screen 0 1600x1200x24 -noreset\" build/bench/frame_time --against ../demos-readme-check/build --frames 30 --repeats 1 nuvaro; status=\$?; git worktree remove --force ../demos-readme-check; exit \$status"
   "long@@LD_LIBRARY_PATH=\$(tools/sdl_library.sh sdl3) build/bin/nuvaro@@folders=\$(tools/sdl_library.sh sdl3) || exit 0; LD_LIBRARY_PATH=\$folders timeout 8 xvfb-run -a build/bin/nuvaro >/dev/null; [ \$? = 124 ]"
   "long@@\$ /tmp/empty/bin/nuvaro@@mkdir -p /tmp/empty/bin && cp build/bin/nuvaro /tmp/empty/bin/ && cd /tmp && /tmp/empty/bin/nuvaro 2>&1 | grep -qF 'is in none of /tmp/empty/share/shading-demos/, /tmp/'"
-  "long@@tools/build.sh@@tools/build.sh && cmake --install build --prefix out/readme-check/prefix >/dev/null"
+  "long@@tools/build.sh --run-set@@tools/build.sh --run-set && cmake --install build --prefix out/readme-check/prefix >/dev/null"
   "long@@tools/package.sh@@-"
   # What apt installs is tried in fresh roots by tools/package_check.sh; here, that it is there.
   "long@@sudo apt install ./build-package/packages/shading-demos_*.deb@@ls build-package/packages/shading-demos_*.deb >/dev/null"
@@ -59,20 +60,23 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-readme=${1:-README.md}
+documents=("$@")
+[ ${#documents[@]} -gt 0 ] || documents=(README.md docs/*.md)
 failures=0
 fail() {
   echo "FAILED: $*" >&2
   failures=$((failures + 1))
 }
 
-# The code blocks: runs of lines indented by four spaces after a blank line, the indent removed,
-# each block's lines joined by a line holding only a form feed.
+# The code blocks of all the documents: runs of lines indented by four spaces after a blank
+# line, the indent removed, each block's lines joined by a line holding only a form feed. (An
+# indented line that continues a list item is no block: it follows no blank line.)
 blocks=$(awk '
+  FNR == 1 { inside = 0; blank = 0 }
   /^    / && (inside || blank) { sub(/^    /, ""); if (!inside && count++) print "\f"; print; inside = 1; blank = 0; next }
-  /^$/ { blank = 1; if (inside) { held = held "\n" } next }
+  /^$/ { blank = 1; next }
   { inside = 0; blank = 0 }
-' "$readme")
+' "${documents[@]}")
 mapfile -t firsts < <(awk 'BEGIN { RS = "\f\n" } { split($0, lines, "\n"); print lines[1] }' <<<"$blocks")
 
 block_of() {
@@ -85,7 +89,7 @@ for row in "${checks[@]}"; do
   first=${row#*@@}
   first=${first%%@@*}
   known[$first]=1
-  printf '%s\n' "${firsts[@]}" | grep -xF -- "$first" >/dev/null || fail "a row for a block the README no longer has: $first"
+  printf '%s\n' "${firsts[@]}" | grep -xF -- "$first" >/dev/null || fail "a row for a block no document has any more: $first"
 done
 for first in "${firsts[@]}"; do
   [ -n "${known[$first]:-}" ] || fail "a code block with no check (add a row to tools/readme_check.sh): $first"
@@ -148,21 +152,38 @@ for row in "${checks[@]}"; do
   run_check "$kind" "$first" "$how"
 done
 
-# Links to files resolve from the README's folder; links to sections, to a heading of its own.
-headings=$(sed -n 's/^#\{1,6\} //p' "$readme" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 -]//g; s/ /-/g')
-while read -r target; do
-  case "$target" in
-    http*://*) ;;
-    \#*) grep -qxF -- "${target#\#}" <<<"$headings" || fail "a link to no section: $target" ;;
-    *) [ -e "$(dirname "$readme")/${target%%#*}" ] || fail "a link to no file: $target" ;;
-  esac
-done < <(grep -o '](\([^)]*\))' "$readme" | sed 's/^](//; s/)$//')
+# A document's sections, as links name them.
+headings_of() {
+  sed -n 's/^#\{1,6\} //p' "$1" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 -]//g; s/ /-/g'
+}
+
+# Links to files resolve from their document's folder; links to sections, to a heading of that
+# document or of the one named.
+links=0
+for document in "${documents[@]}"; do
+  while read -r target; do
+    [ -n "$target" ] || continue
+    links=$((links + 1))
+    case "$target" in
+      http*://*) ;;
+      \#*) headings_of "$document" | grep -qxF -- "${target#\#}" || fail "$document: a link to no section: $target" ;;
+      *)
+        file=$(dirname "$document")/${target%%#*}
+        if [ ! -e "$file" ]; then
+          fail "$document: a link to no file: $target"
+        elif [[ "$target" == *#* ]] && ! headings_of "$file" | grep -qxF -- "${target#*#}"; then
+          fail "$document: a link to no section of ${target%%#*}: $target"
+        fi
+        ;;
+    esac
+  done < <(grep -o '](\([^)]*\))' "$document" | sed 's/^](//; s/)$//')
+done
 
 if [ "$failures" -eq 0 ]; then
   if [ -n "$only" ]; then
-    echo "$readme: ${#firsts[@]} code blocks, each with its row; the checks of those matching $only pass; links resolve"
+    echo "${documents[*]}: ${#firsts[@]} code blocks, each with its row; the checks of those matching $only pass; $links links resolve"
   else
-    echo "$readme: ${#firsts[@]} code blocks, each checked$([ "$long" = 1 ] || echo ' (the long ones with --long)'); links resolve"
+    echo "${documents[*]}: ${#firsts[@]} code blocks, each checked$([ "$long" = 1 ] || echo ' (the long ones with --long)'); $links links resolve"
   fi
 fi
 exit $((failures > 0))

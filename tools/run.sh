@@ -16,10 +16,11 @@ case "$program" in
   *) echo "usage: $0 [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]" >&2; exit 2 ;;
 esac
 build=${BUILD_DIR:-$root/build}
-# The first run (no build yet) names its steps and their times on standard error: set-up,
-# configure and build (tools/build.sh), then the run.
+# The first run (no build yet) names its steps and their times on standard error: set-up of
+# what building and running need (the tests' packages come with tools/test.sh), configure and
+# build (tools/build.sh), then the run.
 [ -f "$build/CMakeCache.txt" ] && first_run=0 || first_run=1
-BUILD_DIR=$build "$root/tools/build.sh" --target "$program" >/dev/null
+BUILD_DIR=$build "$root/tools/build.sh" --run-set --target "$program" >/dev/null
 if [ -n "${SDL_STACK:-}" ]; then
   folders=$(BUILD_DIR=$build "$root/tools/sdl_library.sh" "$SDL_STACK")
   export LD_LIBRARY_PATH=$folders${LD_LIBRARY_PATH:+${folders:+:}$LD_LIBRARY_PATH}

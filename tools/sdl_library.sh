@@ -17,7 +17,7 @@ case "${1:-}" in
   *) echo "usage: $0 classic|sdl2|sdl3" >&2; exit 2 ;;
 esac
 probe=$build/bin/sdl_stack
-[ -x "$probe" ] || BUILD_DIR=$build "$root/tools/build.sh" --target sdl_stack >/dev/null
+[ -x "$probe" ] || BUILD_DIR=$build "$root/tools/build.sh" --run-set --target sdl_stack >/dev/null
 
 folders_holding() {
   find /usr/lib /usr/local/lib -maxdepth 3 -name "$1" -printf '%h\n' 2>/dev/null | sort -u

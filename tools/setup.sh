@@ -1,32 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs to build, test and run its programs, and any
-# further packages named as arguments (the data makers pass theirs), on Debian 12 and 13 alike:
-# no name here is tied to one release's version of a package.
+# Installs the Debian packages the project needs, and any further packages named as arguments
+# (the data makers pass theirs), on Debian 12 and 13 alike: no name here is tied to one
+# release's version of a package. Two weights:
+#   tools/setup.sh --run [PACKAGE...]   what building and running a program needs (tools/run.sh)
+#   tools/setup.sh [PACKAGE...]         that and the rest: tests, sanitizers, desktops, the
+#                                       study, clips and packaging (tools/test.sh)
 # Idempotent: prints nothing when everything is already there; otherwise, on standard error,
-# what it installs and how far it has got (tools/progress.sh).
+# what it installs and how far it has got (tools/progress.sh). Without root or sudo it says in
+# one line what is missing and the apt command a root user runs, and fails.
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   g++ cmake make pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libglew-dev libglu1-mesa-dev libgl-dev
-  libopenexr-dev libpng-dev
+  libopenexr-dev
   # Dear ImGui and its OpenGL 2 back end, for the settings panel
   libimgui-dev
   # the SDL 1.2 interface over SDL 2, which current distributions ship in place of the classic
   # library: on Debian 12 in a folder of its own (sdl12-compat/), so it replaces nothing; on
   # Debian 13 libsdl1.2debian is that layer, and this an empty package left for upgrades
   libsdl1.2-compat
-  # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  # a hung program's thread stacks in the test log (eu-stack)
-  elfutils
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
   # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
   mesa-vulkan-drivers
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
+)
+test_packages=(
+  # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libpng-dev
+  # a hung program's thread stacks in the test log (eu-stack)
+  elfutils
   # desktops for the window tests: a small window manager, real input through XTest, and a
   # Wayland compositor with a headless back end
   openbox libxtst-dev weston
@@ -35,8 +41,15 @@ packages=(
   # the frame study: tracing and replaying, and the contact sheet's font
   apitrace fonts-dejavu-core
   # the installed tree and the Debian package: menu entries' check, package build and checks
-  desktop-file-utils dpkg-dev fakeroot lintian mmdebstrap
+  # (fresh roots, with their /proc mounted)
+  desktop-file-utils dpkg-dev fakeroot lintian mmdebstrap mount
 )
+packages=("${run_packages[@]}")
+if [ "${1:-}" = --run ]; then
+  shift
+else
+  packages+=("${test_packages[@]}")
+fi
 packages+=("$@")
 # Installed where the release has them: the SDL 2 interface over SDL 3 (Debian 13 on), in a
 # folder of its own (sdl2-compat/) beside the real SDL 2.
@@ -56,10 +69,13 @@ for package in "${where_available[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+sudo=
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "set-up: ${#missing[@]} Debian package$([ ${#missing[@]} = 1 ] || echo s) missing, and neither root nor sudo here to install them; as root, run: apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
   sudo=sudo
-else
-  sudo=
 fi
 source "$(dirname "$0")/progress.sh"
 # How far apt has got: packages unpacked and set up, of all it installs (dependencies too).
@@ -82,7 +98,9 @@ install() {
   done
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
-echo "Installing: ${missing[*]}" >&2
+# One name after another, wrapped to the terminal's width.
+{ echo "Installing:"; printf '%s\n' "${missing[@]}"; } | paste -sd ' ' | fold -s -w "${COLUMNS:-100}" |
+  sed '2,$s/^/  /' >&2
 log=$(mktemp --tmpdir setup.XXXXXX.log)
 label="set-up: installing ${#missing[@]} package$([ ${#missing[@]} = 1 ] || echo s)"
 progress_run --status apt_status "$label" "$log" install

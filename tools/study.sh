@@ -3,18 +3,24 @@
 # tools/study/). The program runs under the test driver (60 frames a second, its start-up
 # settings, the pointer outside the window) and apitrace; every pass's images are replayed at
 # the call that completes them and labelled with the frame-time profile's share of the frame.
-# Writes docs/study/NAME.png (the contact sheet), docs/study/NAME.md (the table) and the
-# full-size images in out/study/NAME/, all or nothing. FRAME counts from 0 (default 60, one
-# second after the first frame, at most 299); "all" studies the six programs in turn.
+# Writes out/study/NAME.png (the contact sheet), out/study/NAME.md (the table) and the
+# full-size images in out/study/NAME/, all or nothing; with --update-docs the sheet and the
+# table go to docs/study/ instead, where the committed ones are. FRAME counts from 0 (default
+# 60, one second after the first frame, at most 299); "all" studies the six programs in turn.
 # Standard error shows which study is running ("study 3 of 6: orsinek"); each study's log is
 # out/study/NAME.run.log.
-#   tools/study.sh NAME|all [FRAME]
+#   tools/study.sh [--update-docs] NAME|all [FRAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/progress.sh"
 programs=(mirrabel parvissa orsinek becquin kestalin nuvaro)
+docs=()
+if [ "${1:-}" = --update-docs ]; then
+  docs=(--docs "$root/docs/study")
+  shift
+fi
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 NAME|all [FRAME]" >&2
+  echo "usage: $0 [--update-docs] NAME|all [FRAME]" >&2
   exit 2
 fi
 name=$1
@@ -27,7 +33,7 @@ build=${BUILD_DIR:-$root/build}
 
 if [ -z "${DISPLAY:-}" ]; then
   "$root/tools/setup.sh"
-  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" ${docs[0]:+--update-docs} "$@"
 fi
 "$root/tools/setup.sh"
 BUILD_DIR=$build "$root/tools/build.sh" --target study --target frame_time >/dev/null
@@ -39,7 +45,7 @@ number=0
 for program in "${programs[@]}"; do
   number=$((number + 1))
   log=$root/out/study/$program.run.log
-  progress_run "study $number of ${#programs[@]}: $program" "$log" "$build/bin/study" "$program" ${2:+"$2"}
+  progress_run "study $number of ${#programs[@]}: $program" "$log" "$build/bin/study" "$program" ${2:+"$2"} "${docs[@]}"
   tail -n 1 "$log"
   rm -f "$log"
 done

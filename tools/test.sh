@@ -38,18 +38,20 @@ fi
 reference_tests='Reference|BrokenPass|Programs/Startup\.|FilterKernel|GaussianTest'
 source "$root/tools/progress.sh"
 
-# A run's report: one line per test group (CTest label) with its count and time, the skipped
-# tests with their reasons, the failures with their messages, CTest's own count and the log.
+# A run's report: one line per test group (CTest label) with its count and the tests' times
+# summed, the skipped tests with their reasons, the failures with their causes, CTest's own
+# count, the run's wall time and the log.
 test_report() {
-  local log=$1 results=$2
-  echo "By group (seconds summed over the tests, which run side by side):"
+  local log=$1 results=$2 seconds=$3
+  echo "By group (each test's time summed: the tests run side by side):"
   sed -n '/^Label Time Summary:/,/^$/p' "$log" |
     sed -n 's/^\([^ ]*\) *= *\([0-9.]*\) sec\*proc (\([0-9]*\) tests*)$/\1 \3 \2/p' |
     while read -r label count seconds; do
-      printf '  %-6s %5d test%s %8.1f s\n' "$label" "$count" "$([ "$count" = 1 ] || echo s)" "$seconds"
+      printf '  %-6s %5d test%s %8.1f s summed\n' "$label" "$count" "$([ "$count" = 1 ] || echo s)" "$seconds"
     done
   [ -f "$results" ] && awk -f "$root/tools/test_report.awk" "$results"
   grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || echo "CTest gave no summary"
+  echo "Wall time: $((seconds / 60)) min $((seconds % 60)) s"
   echo "Whole log: $log"
 }
 
@@ -69,8 +71,9 @@ run_ctest() {
              --test-output-size-passed 65536 --test-output-size-failed 262144 "$@")
   [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${run[@]}")
   rm -f "$results"
+  local start=$SECONDS
   progress_run --status tests_finished --own-report "tests" "$log" "${run[@]}" || status=$?
-  test_report "$log" "$results"
+  test_report "$log" "$results" $((SECONDS - start))
   if [ "$status" -ne 0 ] && [ "${CI:-}" = true ]; then
     echo "--- the whole log, $log:"
     cat "$log"

@@ -1,7 +1,8 @@
 # The failed and the skipped tests of a CTest run, from its JUnit file (ctest --output-junit):
-# each failure with its name, time and message (gtest's failure lines, or the output's last
-# lines for a test that is not gtest's or that crashed), each skipped test with the reason it
-# gave. Prints nothing when every test passed.
+# each failure with its name, time and cause (gtest's failure lines, or the output's last lines
+# for a test that is not gtest's or that crashed), without the lines a Wayland program prints
+# as it starts, which only the whole log keeps; each skipped test with the reason it gave,
+# wrapped. Prints nothing when every test passed.
 #   awk -f test_report.awk RESULTS.xml
 
 # The text as printed, without the terminal's control sequences (CTest marks the characters XML
@@ -27,6 +28,29 @@ function attribute(line, name,    start, rest) {
     return decoded(substr(rest, 1, index(rest, "\"") - 1))
 }
 
+# What a program on weston prints whatever happens: SDL's window decorations (libdecor) finding
+# no plugin.
+function start_up_noise(line) {
+    return line ~ /Couldn't open plugin directory/ || line ~ /No plugins found, falling back on no decorations/
+}
+
+# The text cut at spaces into lines of at most 100 characters, the first one after first, the
+# later ones after indent.
+function wrapped(text, first, indent,    out, width, words, n, i, line) {
+    width = 100
+    n = split(text, words, " ")
+    out = ""
+    line = first words[1]
+    for (i = 2; i <= n; i++) {
+        if (length(line) + 1 + length(words[i]) > width) {
+            out = out line "\n"
+            line = indent words[i]
+        } else
+            line = line " " words[i]
+    }
+    return out line "\n"
+}
+
 # gtest's lines from each "Failure" (or a sanitizer's report) to the test's end, at most 12;
 # otherwise the last 8 lines of what the test printed.
 function failure_message(    i, from, shown, text) {
@@ -38,7 +62,7 @@ function failure_message(    i, from, shown, text) {
             from = 1
         if (output[i] ~ /^\[  FAILED  \]/ || output[i] ~ /^\[       OK \]/)
             from = 0
-        if (from) {
+        if (from && !start_up_noise(output[i])) {
             text = text "    " output[i] "\n"
             shown++
         }
@@ -46,7 +70,7 @@ function failure_message(    i, from, shown, text) {
     if (text != "")
         return text
     for (i = lines; i >= 1 && shown < 8; i--)
-        if (output[i] !~ /^[[:space:]]*$/) {
+        if (output[i] !~ /^[[:space:]]*$/ && !start_up_noise(output[i])) {
             text = "    " output[i] "\n" text
             shown++
         }
@@ -92,7 +116,7 @@ in_output {
     if (status == "fail")
         failed[++failures] = sprintf("  %s (%.1f s)\n%s", name, seconds, failure_message())
     else if (status == "notrun" || status == "disabled")
-        skipped[++skips] = sprintf("  %s: %s\n", name, skip_reason())
+        skipped[++skips] = wrapped(name ": " skip_reason(), "  ", "      ")
 }
 END {
     if (skips > 0) {

@@ -22,13 +22,6 @@ namespace {
     exit(-1);
 }
 
-// The classic SDL 1.2 library; the layer over SDL 2 (sdl12-compat) calls itself 1.2.50 or later.
-bool ClassicLibrary()
-{
-    const SDL_version* version = SDL_Linked_Version();
-    return version->major == 1 && version->minor == 2 && version->patch < 50;
-}
-
 bool Named(const char* variable)
 {
     const char* value = getenv(variable);
@@ -125,6 +118,11 @@ void BindTheWindowThroughSDL()
 
 }  // namespace
 
+bool ClassicLibrary(const SDL_version& version)
+{
+    return version.major == 1 && version.minor == 2 && version.patch < 50;
+}
+
 void ChooseVideoDriver()
 {
     if (StartedWith("SDL_VIDEODRIVER"))
@@ -145,7 +143,7 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
 {
     ChooseVideoDriver();
     onWayland = std::string(getenv("SDL_VIDEODRIVER")) == "wayland";
-    if (ClassicLibrary() && onWayland)
+    if (ClassicLibrary(*SDL_Linked_Version()) && onWayland)
         FailVideoInitialization("this SDL 1.2 library has no Wayland driver; run the program under X11 or Xwayland");
     xlibErrorHandler = XSetErrorHandler(OnXError);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)

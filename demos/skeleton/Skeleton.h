@@ -26,6 +26,10 @@ struct WindowSettings {
     GLAttributes attributes;
 };
 
+// Whether the SDL 1.2 of that version is the classic library: the SDL 1.2 layer over SDL 2
+// (sdl12-compat) numbers its versions from 1.2.50 on, above any release of the classic one.
+bool ClassicLibrary(const SDL_version& version);
+
 // Names SDL's video driver where the user has not: Wayland when there is a Wayland display
 // and no X one, X11 otherwise. Call before SDL_Init.
 void ChooseVideoDriver();

@@ -24,13 +24,19 @@
 //                            (XTest), right after the frame's swap, as a person moves the mouse
 //   at FRAME pointer_button N   the real mouse button N pressed where the pointer is, as
 //                            "pointer"; "pointer_buttonup N" its release. The frame waits
-//                            (up to 2 s) until the program's connection has the event: a
-//                            window manager holds a press back until it has looked at it
+//                            until the program's connection has the event: a window manager
+//                            holds a press back until it has looked at it
 //   events real              real events reach the program too, after each frame's scripted
 //                            ones, as SDL delivers them (without it they are drained and dropped)
 //   at FRAME step MS         milliseconds added at each swap from that frame's on (0: the clock
 //                            stops, and every later frame shows that frame's moment)
 //   at FRAME quit            window close request
+//   quit_when FILE           a window close request in the first frame whose event drain finds
+//                            FILE: a run is asked to quit without a signal, so no deadline of the
+//                            program's own races a long frame
+//   at FRAME stall MS        that frame's swap takes MS milliseconds longer, as on a slow machine
+//   at FRAME hang            the program hangs in that frame's swap, before the real one, and
+//                            answers nothing from then on; the report gets "hang FRAME"
 //   at FRAME capture FILE    the frame's picture, read just before its swap; the report gets
 //                            "capture FRAME FILE" and "clock FRAME TICKS", the time it showed
 //   at FRAME window FILE     the window's place on the screen, read from the X server right
@@ -87,6 +93,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -136,7 +143,7 @@ void AskAboutAGoneWindow()
 }
 
 struct Action {
-    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow };
+    enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow, Hang, Stall };
     Kind kind = Quit;
     SDLKey key = SDLK_UNKNOWN;
     SDLMod modifiers = KMOD_NONE;
@@ -297,6 +304,7 @@ struct Driver {
     unsigned limit = 100000;
     bool realEvents = false;
     std::string reportPath;
+    std::string quitFile;
     std::multimap<unsigned, Action> actions;
     std::deque<SDL_Event> pending;
     unsigned pendingFrame = ~0u;
@@ -412,6 +420,9 @@ struct Driver {
                 words >> profile.path;
             } else if (command == "limit") {
                 words >> limit;
+            } else if (command == "quit_when") {
+                if (!(words >> quitFile))
+                    Fail("bad line: " + line);
             } else if (command == "events") {
                 std::string which;
                 if (!(words >> which) || which != "real")
@@ -440,6 +451,10 @@ struct Driver {
         action.kind = Action::Quit;
         if (kind == "quit")
             return action;
+        if (kind == "hang") {
+            action.kind = Action::Hang;
+            return action;
+        }
         if (kind == "focus" || kind == "gone_window") {
             action.kind = kind == "focus" ? Action::Focus : Action::GoneWindow;
             return action;
@@ -449,8 +464,8 @@ struct Driver {
             action.file = rest;
             return action;
         }
-        if (kind == "fail_video_mode" || kind == "step") {
-            action.kind = kind == "step" ? Action::Step : Action::FailVideoMode;
+        if (kind == "fail_video_mode" || kind == "step" || kind == "stall") {
+            action.kind = kind == "step" ? Action::Step : kind == "stall" ? Action::Stall : Action::FailVideoMode;
             if (!(std::istringstream(rest) >> action.x))
                 Fail("bad line: " + line);
             return action;
@@ -521,7 +536,7 @@ struct Driver {
         if (pendingFrame == frame)
             return;
         pendingFrame = frame;
-        if (frame == limit) {
+        if (frame == limit || (!quitFile.empty() && access(quitFile.c_str(), F_OK) == 0)) {
             SDL_Event event{};
             event.type = SDL_QUIT;
             pending.push_back(event);
@@ -588,6 +603,8 @@ struct Driver {
                 break;
             case Action::Capture:
             case Action::WindowCapture:
+            case Action::Hang:
+            case Action::Stall:
             case Action::Pointer:
             case Action::PointerButtonDown:
             case Action::PointerButtonUp:
@@ -628,6 +645,23 @@ struct Driver {
             if (action.kind == Action::Pointer || action.kind == Action::PointerButtonDown ||
                 action.kind == Action::PointerButtonUp)
                 MovePointer(action);
+        }
+    }
+
+    // The frame's stalls and hang, where the script has them: after a hang nothing returns to
+    // the program.
+    void StallOrHangIfScripted()
+    {
+        auto range = actions.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it) {
+            // As long as a frame that long: a signal's handler does not cut it short.
+            if (it->second.kind == Action::Stall)
+                std::this_thread::sleep_for(std::chrono::milliseconds(it->second.x));
+            if (it->second.kind != Action::Hang)
+                continue;
+            Report("hang " + std::to_string(frame));
+            for (;;)
+                pause();
         }
     }
 
@@ -756,15 +790,17 @@ Bool IsPointerEvent(Display*, XEvent* event, XPointer wanted)
 }
 
 // Waits until the program's own connection has a pointer event of that type queued: the X
-// server may pass it on after it has answered the driver's own connection.
+// server may pass it on after it has answered the driver's own connection, and a window manager
+// holds a press back until it has looked at it. No deadline of its own, which a busy machine
+// could pass: an event that never comes stops the frames, and the run's time limit ends it with
+// its stacks, which name this wait.
 void AwaitPointerEvent(int type)
 {
     SDL_SysWMinfo info;
     if (!OnX11(info))
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int wanted = type;
-    while (wanted != 0 && std::chrono::steady_clock::now() < deadline) {
+    while (wanted != 0) {
         info.info.x11.lock_func();
         XEvent event;
         XCheckIfEvent(info.info.x11.display, &event, IsPointerEvent, reinterpret_cast<XPointer>(&wanted));
@@ -772,8 +808,6 @@ void AwaitPointerEvent(int type)
         if (wanted != 0)
             usleep(1000);
     }
-    if (wanted != 0)
-        TheDriver().Fail("pointer: the event never reached the program");
 }
 
 int xErrors = 0;
@@ -786,12 +820,13 @@ int CountXError(Display*, XErrorEvent*)
 
 // The program's window, through the driver's connection, and where its place x, y lies on the
 // screen (and its attributes, if asked). The window SDL names may be gone for a moment (the
-// layer over SDL 3 has been seen to name one the X server no longer knew): SDL is asked again,
-// for up to 2 s.
+// layer over SDL 3 has been seen to name one the X server no longer knew): SDL is asked again
+// until it names one that is there (a window that never comes stops the frames, and the run's
+// time limit ends the run, as for a pointer event above).
 Window ProgramWindowOnTheScreen(Display* display, const char* what, int x, int y, int& rootX, int& rootY,
                                 XWindowAttributes* attributes = nullptr)
 {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (;;) {
         const Window window = SyncedProgramWindow(what);
         xErrors = 0;
         XErrorHandler previous = XSetErrorHandler(CountXError);
@@ -805,8 +840,6 @@ Window ProgramWindowOnTheScreen(Display* display, const char* what, int x, int y
             return window;
         usleep(10000);
     }
-    TheDriver().Fail(std::string(what) + ": the program's window is not on the X server");
-    return None;
 }
 
 // Through a connection of the driver's own, as another client (xdotool) would.
@@ -1157,6 +1190,7 @@ void SDL_GL_SwapBuffers(void)
     Driver& driver = TheDriver();
     static auto realSwap = Real<void (*)()>("SDL_GL_SwapBuffers");
     driver.ReportStart();
+    driver.StallOrHangIfScripted();
     driver.CaptureFrame(Action::Capture);
     driver.profile.BeforeSwap(driver.frame);
     realSwap();

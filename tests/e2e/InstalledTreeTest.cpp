@@ -6,6 +6,7 @@
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "ScratchFiles.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,20 @@ TEST(InstalledTree, HoldsTheProgramsTheirDataMenuEntriesIconsAndDocuments)
     EXPECT_TRUE(fs::exists(DataFolder(prefix) + "/data/probes/velmora_probe.hdr"));
     EXPECT_EQ(Names(prefix + "/share/doc/" DEMOS_PACKAGE_NAME),
               (std::vector<std::string>{"LICENSE", "README.md", "copyright", "data"}));
+    // The README a user of the installed tree reads: every program's keys, nothing of the checkout
+    // (its commands, pictures and documents), and links only to what is installed beside it.
+    const std::string readmeFolder = prefix + "/share/doc/" DEMOS_PACKAGE_NAME;
+    const std::string readme = ReadFile(readmeFolder + "/README.md");
+    for (const std::string& program : programs)
+        EXPECT_NE(readme.find("### " + program + ":"), std::string::npos) << program;
+    for (const char* checkout : {"tools/", "![", "](docs/", "build/"})
+        EXPECT_EQ(readme.find(checkout), std::string::npos) << checkout;
+    for (size_t link = readme.find("]("); link != std::string::npos; link = readme.find("](", link + 2)) {
+        const std::string target = readme.substr(link + 2, readme.find(')', link) - link - 2);
+        if (target[0] != '#') {
+            EXPECT_TRUE(fs::exists(readmeFolder + "/" + target)) << target;
+        }
+    }
 
     std::vector<std::string> entries;
     for (const std::string& program : programs) {

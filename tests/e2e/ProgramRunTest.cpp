@@ -4,28 +4,60 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fstream>
+
+
 
 namespace {
 
-// A hung program under the driver: SDL turns the time limit's SIGTERM into a quit request,
-// which the driver keeps from the program, so only the kill that follows ends it.
+// A program hung in its second frame's swap: the limit counts from its last swapped frame, so
+// the run ends that long after the hang however long its start-up took. Asked to end
+// (SIGTERM), it answers nothing, and its own quit deadline ends it.
 TEST(ProgramRun, EndsARunPastItsTimeLimit)
 {
-    // Asked to end (SIGTERM), the program quits at the end of its frame.
     ProgramRun run("nuvaro");
-    run.Script("step 16").TimeLimit(1);
+    run.Script("step 16").Script(At(1, "hang")).TimeLimit(1);
     EXPECT_EQ(run.Start(), 124) << run.err;
+    EXPECT_EQ(run.ReportValues("hang"), std::vector<std::string>{"1"});
+    EXPECT_EQ(run.err, "Quit request not answered in 2 s: ending\n");
+    // Its threads' stacks, taken before the end, name where the program was: in the hang.
+    const size_t entry = run.threadStacks.find("skeleton::Run(");
+    EXPECT_NE(entry, std::string::npos) << run.threadStacks;
+    EXPECT_LT(run.threadStacks.find(" pause - "), entry) << run.threadStacks;
+}
+
+// A run longer than its limit, every frame swapped well within it: nothing hangs, and the run
+// goes to its end.
+TEST(ProgramRun, CountsItsTimeLimitFromTheLastSwappedFrame)
+{
+    ProgramRun run("nuvaro");
+    run.Script("step 16").Script(At(6, "quit")).TimeLimit(5);
+    for (unsigned frame = 1; frame <= 4; ++frame)
+        run.Script(At(frame, "stall 2000"));
+    EXPECT_EQ(run.Start(), 0) << run.err << run.threadStacks;
     EXPECT_EQ(run.err, "");
-    // Its threads' stacks, taken before the end, name where the program was.
-    EXPECT_NE(run.threadStacks.find("skeleton::Run("), std::string::npos) << run.threadStacks;
+    EXPECT_EQ(run.threadStacks, "");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"7"});
+}
+
+// The harness's way to ask a run to quit, with no signal: the driver's quit_when file, looked for
+// in each frame's event drain. There from the start, it ends the run in its first frame.
+TEST(ProgramRun, AQuitFileEndsTheRunInTheNextFrame)
+{
+    ProgramRun run("nuvaro");
+    const std::string quit = run.Folder() + "/quit-now";
+    std::ofstream{quit};
+    run.Script("quit_when " + quit).Script("limit 50");
+    EXPECT_EQ(run.Start(), 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"1"});
 }
 
 // On an X server of its own, the window manager's stacks come with the program's.
 TEST(ProgramRun, APastItsTimeLimitOnItsOwnXServerShowsTheWindowManagerToo)
 {
     ProgramRun run("nuvaro");
-    run.OnAnXServerOfItsOwn().Script("step 16").TimeLimit(4);
+    run.OnAnXServerOfItsOwn().Script("step 16").Script(At(1, "hang")).TimeLimit(4);
     EXPECT_EQ(run.Start(), 124) << run.err;
     const size_t manager = run.threadStacks.find("the window manager:\n");
     ASSERT_NE(manager, std::string::npos) << run.threadStacks;

@@ -362,6 +362,16 @@ bool SdlWaylandBackEndCrashes()
     if (SdlWaylandBackEndCrashes())                                                                  \
     GTEST_SKIP() << "this SDL 2 (" << SdlStack() << ") crashes starting its Wayland back end on weston"
 
+// Whether the program refused Wayland in the classic library's one line. That is a pass only
+// where the stack is the classic library's: the layer has a Wayland driver.
+bool RefusedWaylandAsTheClassicLibraryDoes(const ProgramRun& run)
+{
+    if (run.err.find("this SDL 1.2 library has no Wayland driver") == std::string::npos)
+        return false;
+    EXPECT_FALSE(OnTheSdl12Layer(SdlStack())) << "refused on the layer (" << SdlStack() << "): " << run.err;
+    return true;
+}
+
 class OnWayland : public testing::TestWithParam<DefaultFrame> {};
 
 // In a Wayland session with no X server (weston's headless back end), through the SDL 1.2 layer
@@ -379,7 +389,7 @@ TEST_P(OnWayland, StartsDrawsItsDefaultFrameAndTheCompositorShowsIt)
     run.CaptureAt(row.frame).Script("at " + std::to_string(row.frame) + " step 0");
     run.ScreenshotTheCompositor().TimeLimit(120);
     const int status = run.Start();
-    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos) {
+    if (RefusedWaylandAsTheClassicLibraryDoes(run)) {
         EXPECT_EQ(status, 255);
         EXPECT_EQ(SplitLines(run.err).size(), 1u) << run.err;
         return;
@@ -399,7 +409,7 @@ TEST(OnWaylandWithoutOpenGL2, FailsToStartWithStatusMinusOne)
     ProgramRun run("nuvaro");
     run.OnAWaylandCompositorOfItsOwn().Environment("MESA_GL_VERSION_OVERRIDE=1.5");
     EXPECT_EQ(run.Start(), 255);
-    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos)
+    if (RefusedWaylandAsTheClassicLibraryDoes(run))
         return;
     const std::string message = "OpenGL2 is not supported";
     ASSERT_GE(run.out.size(), message.size()) << run.out << run.err;
@@ -562,7 +572,7 @@ bool RunWithFullScreenOnWayland(ProgramRun& run, bool back)
         run.Script("at 20 key f1");
     run.CaptureAt(40).ScreenshotTheCompositor().TimeLimit(120);
     const int status = run.Start();
-    if (run.err.find("this SDL 1.2 library has no Wayland driver") != std::string::npos)
+    if (RefusedWaylandAsTheClassicLibraryDoes(run))
         return false;
     EXPECT_EQ(status, 0) << run.err << run.out;
     return status == 0;

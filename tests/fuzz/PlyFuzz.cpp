@@ -1,6 +1,7 @@
 // The PLY reader on arbitrary bytes: it either throws one of its exceptions or gives a mesh
 // whose indices are inside it and whose tangents are all finite.
 #include "MeshLoader.h"
+#include "ScratchFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,13 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // LoadPly reads a named file: a memory-backed folder keeps the disk out of every run.
-    static const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static const std::string path = folder + "/ply_fuzz_" + std::to_string(getpid()) + ".ply";
+    // LoadPly reads a named file.
+    static const std::string& path = FuzzScratchFile("ply_fuzz", "ply");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

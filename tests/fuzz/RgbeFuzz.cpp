@@ -2,8 +2,7 @@
 // into an array of exactly the size its header claims, and by HdrFile from a file.
 #include "HdrFile.h"
 #include "Rgbe.h"
-
-#include <unistd.h>
+#include "ScratchFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,12 +53,9 @@ void ReadWithHdrFile(const uint8_t* bytes, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // In memory where there is such a folder: the file is rewritten for every input.
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    scratchFile = std::string(folder) + "/rgbe_fuzz_" + std::to_string(getpid()) + ".hdr";
+    scratchFile = FuzzScratchFile("rgbe_fuzz", "hdr");
     // Rejected inputs are reported on stderr and accepted ones described on stdout: keep both
     // out of the fuzzer's log. Sanitizer reports write to the descriptor, not to these streams.
-    std::atexit([] { unlink(scratchFile.c_str()); });
     std::cout.setstate(std::ios::failbit);
     if (FILE* quiet = fopen("/dev/null", "w"))
         stderr = quiet;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace hdr_runs {
 
@@ -28,6 +30,12 @@ double MeanLuminance(const Image& image)
 
 double MeanLuminance(const Image& image, const Box& box)
 {
+    if (box.left < 0 || box.top < 0 || box.right > image.width || box.bottom > image.height ||
+        box.left >= box.right || box.top >= box.bottom)
+        throw std::out_of_range("MeanLuminance - the box " + std::to_string(box.left) + "," + std::to_string(box.top) +
+                                " to " + std::to_string(box.right) + "," + std::to_string(box.bottom) +
+                                " is not inside the " + std::to_string(image.width) + "x" +
+                                std::to_string(image.height) + " picture");
     double sum = 0.0;
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x)
@@ -96,12 +104,21 @@ StagedRun::StagedRun(const std::string& program, std::vector<Stage> stages, cons
 {
     const ProgramRun run = RunStages(program, this->stages, setUp);
     folder = run.Folder();
+    status = run.status;
     for (const Stage& stage : this->stages)
         frames.push_back(run.status == 0 ? run.Captured(stage.frame) : Image());
 }
 
+void StagedRun::RequireFrames() const
+{
+    if (status != 0)
+        throw std::runtime_error("StagedRun - " + program + " ended with status " + std::to_string(status) +
+                                 " before its stages' frames; see " + folder);
+}
+
 Image StagedRun::Frame(const std::string& name) const
 {
+    RequireFrames();
     for (size_t i = 0; i < stages.size(); ++i) {
         if (stages[i].name == name)
             return frames[i];
@@ -112,6 +129,7 @@ Image StagedRun::Frame(const std::string& name) const
 
 void StagedRun::ExpectReferencesMatched() const
 {
+    RequireFrames();
     for (size_t i = 0; i < stages.size(); ++i) {
         const Stage& stage = stages[i];
         Comparison comparison = stage.reference

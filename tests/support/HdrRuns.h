@@ -30,7 +30,8 @@ struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
 };
 
-// The mean of Luminance over the whole picture, or over a part of it.
+// The mean of Luminance over the whole picture, or over a part of it; a part that is not inside
+// the picture (an empty picture of a failed run) throws std::out_of_range.
 double MeanLuminance(const Image& image);
 double MeanLuminance(const Image& image, const Box& box);
 
@@ -67,14 +68,18 @@ class StagedRun {
 public:
     StagedRun(const std::string& program, std::vector<Stage> stages, const SetUp& setUp = nullptr);
 
+    // Both end the test with the run's status where the run failed (std::runtime_error).
     Image Frame(const std::string& name) const;
     // Each stage's frame against its reference (or the first stage's frame).
     void ExpectReferencesMatched() const;
 
 private:
+    void RequireFrames() const;
+
     std::string program;
     std::vector<Stage> stages;
     std::string folder;
+    int status = -1;
     // Read when the run ends: a later run of the same test reuses its folder.
     std::vector<Image> frames;
 };

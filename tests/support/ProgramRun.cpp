@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -177,8 +178,9 @@ int WestonVersion()
 }
 
 // A Wayland compositor for one run, with no X server: weston's headless back end, its screen
-// 1600x1200, its screenshots allowed (--debug), its socket in a runtime folder of its own (in
-// /tmp: a socket's path has at most 107 bytes), its log and screenshot in the run's folder.
+// 1600x1200, no animations, its screenshots allowed (--debug), its socket in a runtime folder of
+// its own (in /tmp: a socket's path has at most 107 bytes), its log and screenshot in the run's
+// folder.
 class OwnWaylandCompositor {
 public:
     explicit OwnWaylandCompositor(const std::string& runFolder) : folder(runFolder)
@@ -187,9 +189,15 @@ public:
         if (mkdtemp(pattern) == nullptr)
             throw std::runtime_error("OwnWaylandCompositor: no runtime folder");
         runtime = pattern;
+        // No animations: the desktop fades in from black as weston starts, and a screenshot taken
+        // while it does shows a program's window darker by a level or two.
+        const std::string config = folder + "/weston.ini";
+        std::ofstream(config) << "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                                 "focus-animation=none\n";
         ChildProcess compositor;
         compositor.arguments = {"weston", "--backend=headless-backend.so", "--socket=" + socket,
                                 "--width=1600", "--height=1200", "--idle-time=0", "--debug",
+                                "--config=" + config,
                                 WestonVersion() > 10 ? "--renderer=pixman" : "--use-pixman"};
         compositor.removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
         compositor.environment = {"XDG_RUNTIME_DIR=" + runtime};
@@ -330,17 +338,28 @@ int ProgramRun::Start()
 {
     std::string scriptPath = folder + "/script.txt";
     std::string reportPath = folder + "/report.txt";
+    // How far the run has got, for its time limit; a test's own progress line comes later and
+    // wins.
+    std::string progressPath = folder + "/progress.txt";
+    for (const std::string& line : script) {
+        if (line.compare(0, 9, "progress ") == 0)
+            progressPath = line.substr(9);
+    }
+    const std::string quitFile = folder + "/quit";
+    fs::remove(quitFile);
     {
         std::ofstream file(scriptPath);
         file << "report " << reportPath << "\n";
+        file << "progress " << folder << "/progress.txt\n";
+        if (compositorScreenshot)
+            file << "quit_when " << quitFile << "\n";
         for (const std::string& line : script)
             file << line << "\n";
     }
     std::unique_ptr<OwnXServer> server;
     std::unique_ptr<OwnWaylandCompositor> compositor;
     ChildProcess child;
-    child.arguments = {"timeout", "--kill-after=5", std::to_string(timeLimit),
-                       executable};
+    child.arguments = {executable};
     child.directory = workingDirectory;
     // The layer over SDL 2's OpenGL setting and SDL's video driver as the programs choose them,
     // unless a test sets them. (The layer names a driver in the environment of a process linked
@@ -366,41 +385,34 @@ int ProgramRun::Start()
     child.environment.insert(child.environment.end(), environment.begin(), environment.end());
     child.output = folder + "/stdout.txt";
     child.errors = folder + "/stderr.txt";
+    HangWatch watch{std::chrono::seconds(timeLimit), driver ? progressPath : "", folder,
+                    server ? server->WindowManager() : -1, server ? server->Display() : ""};
+    const pid_t pid = StartChild(child).pid;
     if (compositorScreenshot && compositor != nullptr) {
-        // The program draws until it is asked to quit (SIGTERM), once the screenshot is taken.
-        const pid_t pid = StartChild(child).pid;
-        // After the frames the script captures, and a few more.
+        // After the frames the script captures, and a few more, the screen is taken and the
+        // program asked to quit through the driver.
         const size_t captures = static_cast<size_t>(
             std::count_if(script.begin(), script.end(),
                           [](const std::string& line) { return line.find(" capture ") != std::string::npos; }));
-        bool ended = false;
-        for (int tries = 0; tries < 6000 && ValuesAfterWord(ReadLines(reportPath), "capture").size() < captures &&
-                            !(ended = ChildEnded(pid, status));
-             ++tries)
-            usleep(10000);
-        if (!ended) {
+        if (WaitUntil(pid, watch,
+                      [&] { return ValuesAfterWord(ReadLines(reportPath), "capture").size() >= captures; })) {
             usleep(300000);
             compositor->Screenshot(folder + "/compositor.png");
-            kill(pid, SIGTERM);
-            status = WaitForChild(pid);
+            std::ofstream{quitFile};
+            WaitUntil(pid, watch, nullptr);
         }
     } else if (endXServerAfterFirstSwap && server != nullptr) {
-        const pid_t pid = StartChild(child).pid;
         // The driver writes the start-up facts at the end of the first swap.
-        bool endedEarly = false;
-        for (int tries = 0; tries < 3000 && ValuesAfterWord(ReadLines(reportPath), "caption").empty() &&
-                            !(endedEarly = ChildEnded(pid, status));
-             ++tries)
-            usleep(10000);
-        server.reset();
-        const auto ended = std::chrono::steady_clock::now();
-        if (!endedEarly)
-            status = WaitForChild(pid);
-        secondsAfterTheXServerEnded =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+        if (WaitUntil(pid, watch, [&] { return !ValuesAfterWord(ReadLines(reportPath), "caption").empty(); })) {
+            server.reset();
+            watch.ServerGone();
+            const auto ended = std::chrono::steady_clock::now();
+            WaitUntil(pid, watch, nullptr);
+            secondsAfterTheXServerEnded =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+        }
     } else {
-        status = WaitTakingTheStacksOfAHang(StartChild(child).pid, server ? server->WindowManager() : -1,
-                                            server ? server->Display() : "");
+        WaitUntil(pid, watch, nullptr);
     }
     out = ReadFile(child.output);
     err = ReadFile(child.errors);
@@ -431,34 +443,87 @@ bool Running(pid_t pid)
 
 }  // namespace
 
-// pid is timeout's, the program its one child. The window manager's stacks too, and the X
-// server's windows, where the run has a server of its own: a program waiting for its window to
-// be mapped waits on the manager.
-int ProgramRun::WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager, const std::string& ownDisplay)
+std::chrono::milliseconds HangWatch::Left()
 {
-    const std::chrono::milliseconds limit(1000 * timeLimit);
-    const auto stacksTime = std::chrono::steady_clock::now() + limit - std::min(limit / 5, std::chrono::milliseconds(5000));
-    int ended = -1;
-    while (!ChildEnded(pid, ended)) {
-        if (std::chrono::steady_clock::now() < stacksTime) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!progressPath.empty()) {
+        std::string progress = ReadFile(progressPath);
+        if (progress != lastProgress) {
+            lastProgress = std::move(progress);
+            lastChange = now;
+        }
+    }
+    // Start-up, up to the first swap, may take a minute whatever the limit: a loaded machine
+    // starts a program slowly, and a start-up that hangs is still caught.
+    const std::chrono::milliseconds allowed =
+        lastProgress.empty() ? std::max(limit, std::chrono::milliseconds(60000)) : limit;
+    return allowed - std::chrono::duration_cast<std::chrono::milliseconds>(now - lastChange);
+}
+
+std::chrono::milliseconds HangWatch::StacksMargin() const
+{
+    return std::min(limit / 5, std::chrono::milliseconds(5000));
+}
+
+// A program waiting for its window to be mapped waits on the manager.
+std::string HangWatch::Stacks(pid_t program) const
+{
+    std::string stacks = ThreadStacks(program, folder + "/stacks.txt");
+    if (windowManager > 0 && Running(windowManager))
+        stacks += "the window manager:\n" + ThreadStacks(windowManager, folder + "/manager-stacks.txt");
+    else if (windowManager > 0)
+        stacks += "the window manager had ended (see openbox.log)\n";
+    if (!ownDisplay.empty()) {
+        const std::string windows = WindowTree(ownDisplay);
+        std::ofstream(folder + "/windows.txt") << windows;
+        stacks += "the X server's windows:\n" + windows;
+    }
+    return stacks;
+}
+
+void HangWatch::ServerGone()
+{
+    windowManager = -1;
+    ownDisplay.clear();
+}
+
+bool ProgramRun::WaitUntil(pid_t pid, HangWatch& watch, const std::function<bool()>& done)
+{
+    bool stacksTaken = false;
+    for (;;) {
+        if (ChildEnded(pid, status))
+            return false;
+        if (done && done())
+            return true;
+        const std::chrono::milliseconds left = watch.Left();
+        if (left <= watch.StacksMargin() && !stacksTaken) {
+            threadStacks = watch.Stacks(pid);
+            stacksTaken = true;
+        } else if (left > watch.StacksMargin() && stacksTaken) {
+            // It went on after all: those were the stacks of a long frame.
+            stacksTaken = false;
+            threadStacks.clear();
+            for (const char* file : {"stacks.txt", "manager-stacks.txt", "windows.txt"})
+                fs::remove(folder + "/" + file);
+        }
+        if (left.count() > 0) {
             usleep(5000);
             continue;
         }
-        const std::string children = ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-        if (!children.empty())
-            threadStacks = ThreadStacks(std::stoi(children), folder + "/stacks.txt");
-        if (windowManager > 0 && Running(windowManager))
-            threadStacks += "the window manager:\n" + ThreadStacks(windowManager, folder + "/manager-stacks.txt");
-        else if (windowManager > 0)
-            threadStacks += "the window manager had ended (see openbox.log)\n";
-        if (!ownDisplay.empty()) {
-            const std::string windows = WindowTree(ownDisplay);
-            std::ofstream(folder + "/windows.txt") << windows;
-            threadStacks += "the X server's windows:\n" + windows;
+        // Ended as timeout(1) ends a command: asked first, killed 5 s later.
+        kill(pid, SIGTERM);
+        for (int tries = 0; tries < 500; ++tries) {
+            if (ChildEnded(pid, status)) {
+                status = 124;
+                return false;
+            }
+            usleep(10000);
         }
-        return WaitForChild(pid);
+        kill(pid, SIGKILL);
+        WaitForChild(pid);
+        status = 137;
+        return false;
     }
-    return ended;
 }
 
 Image ProgramRun::RunToFrame(unsigned frame)

@@ -3,8 +3,43 @@
 #include "DriverScripts.h"
 #include "Png.h"
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
+
+// A run's time limit, counted from its last swapped frame (the driver's progress file changes at
+// every swap), so that frames of any length hang nothing; start-up, up to the first swap, may
+// take the limit or a minute, whichever is longer.
+class HangWatch {
+public:
+    HangWatch(std::chrono::milliseconds limit, std::string progressPath, std::string folder,
+              pid_t windowManager, std::string ownDisplay)
+        : limit(limit), progressPath(std::move(progressPath)), folder(std::move(folder)),
+          windowManager(windowManager), ownDisplay(std::move(ownDisplay))
+    {
+    }
+    // The time left before the limit, after a look at the run's progress.
+    std::chrono::milliseconds Left();
+    // How long before the limit the stacks are taken: 5 s, or a fifth of a short limit.
+    std::chrono::milliseconds StacksMargin() const;
+    // The program's threads' stacks, and on an X server of the run's own the window manager's
+    // and the screen's windows; each also into its file in the run's folder.
+    std::string Stacks(pid_t program) const;
+    // The run's X server has been ended: nothing of it to look at any more.
+    void ServerGone();
+
+private:
+    std::chrono::milliseconds limit;
+    std::string progressPath;  // empty: the limit counts from the start alone
+    std::string folder;
+    pid_t windowManager;
+    std::string ownDisplay;
+    std::string lastProgress;
+    std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
+};
 
 // One run of a demonstration program from the repository root, driven frame by frame by the
 // preloaded test driver (tests/driver/DemoDriver.cpp).
@@ -31,18 +66,21 @@ public:
     // In a Wayland session of its own with no X server (weston's headless back end).
     ProgramRun& OnAWaylandCompositorOfItsOwn();
     // ... and the compositor's screen taken once the program has drawn the frames the script
-    // captures and a few more, after which the program is asked to quit (SIGTERM); read it with
-    // CompositorScreenshot.
+    // captures and a few more, after which the program is asked to quit through the driver
+    // (quit_when), never by a signal, which would race the program's own quit deadline; read it
+    // with CompositorScreenshot.
     ProgramRun& ScreenshotTheCompositor();
     Image CompositorScreenshot() const { return ReadPng(folder + "/compositor.png"); }
     // On an X server of its own, which ends once the program has swapped its first frame;
     // secondsAfterTheXServerEnded says how long the program went on.
     ProgramRun& EndTheXServerAfterTheFirstSwap();
-    // How long the run may take before it counts as hung (default 300 s, on softpipe 1200): it
-    // is asked to end then (SIGTERM, which the programs answer by quitting), and killed 5 s later
-    // if it has not, and Start returns 124 or 137. Shortly before (5 s, or a fifth of a short limit), the
-    // stacks of a program still running are taken (eu-stack, where it is installed) into
-    // threadStacks and stacks.txt: a hang shows where it waits.
+    // How long the run may go without swapping a frame (start-up: this or a minute, whichever is
+    // longer) before it counts as hung (default 300 s, on softpipe 1200), so that frames of any
+    // length hang nothing, nor a slow start on a loaded machine: it is asked to end then
+    // (SIGTERM, which the programs answer by quitting), and killed 5 s later if it has not, and
+    // Start returns 124 or 137, as timeout(1) would. Shortly before (5 s, or a fifth of a short
+    // limit), the stacks of a program still running are taken (eu-stack, where it is installed)
+    // into threadStacks and stacks.txt: a hang shows where it waits.
     ProgramRun& TimeLimit(unsigned seconds);
     // Runs from a mirror of the repository's shaders/ and data/ (every file a symbolic link) in
     // the run's folder, and returns the mirror's root: remove or replace files in it to make a
@@ -78,7 +116,9 @@ public:
     std::string Folder() const { return folder; }
 
 private:
-    int WaitTakingTheStacksOfAHang(pid_t pid, pid_t windowManager, const std::string& ownDisplay);
+    // Waits until done() holds (true), or until the program has ended (false), ending it where it
+    // runs into its time limit; status is set once it has ended.
+    bool WaitUntil(pid_t pid, HangWatch& watch, const std::function<bool()>& done);
 
     std::string program;
     std::string executable;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The test command's report of failed and skipped tests (tools/test_report.awk), from a JUnit
-# file as CTest writes it: a gtest failure by its message, a crash by its output's last lines,
-# a skipped test by its reason or by the lack of one, and nothing of the tests that passed.
+# file as CTest writes it: a gtest failure by its message, without a Wayland program's start-up
+# lines, a crash by its output's last lines, a skipped test by its reason (a long one wrapped)
+# or by the lack of one, and nothing of the tests that passed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 cat >"$results" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
-<testsuite name="(empty)" tests="5" failures="2" disabled="0" skipped="2" hostname="" time="0">
+<testsuite name="(empty)" tests="7" failures="3" disabled="0" skipped="3" hostname="" time="0">
 	<testcase name="Suite/Good.Passes/First" classname="Suite/Good.Passes/First" time="0.5" status="run">
 		<system-out>[ RUN      ] Suite/Good.Passes/First
 a.cpp:1: Failure
@@ -24,6 +25,20 @@ Expected equality of these values:
   a &lt; b &amp;&amp; c
 [  FAILED  ] Suite/Bad.Compares/Second (1 ms)
  1 FAILED TEST
+</system-out>
+	</testcase>
+	<testcase name="Programs/OnWayland.Starts/nuvaro" classname="Programs/OnWayland.Starts/nuvaro" time="3" status="fail">
+		<failure message="Failed"/>
+		<system-out>[ RUN      ] Programs/OnWayland.Starts/nuvaro
+d.cpp:3: Failure
+Expected equality of these values:
+  status
+    Which is: 1
+  0
+Couldn&apos;t open plugin directory: No such file or directory
+No plugins found, falling back on no decorations
+Quit request not answered in 2 s: ending
+[  FAILED  ] Programs/OnWayland.Starts/nuvaro (3000 ms)
 </system-out>
 	</testcase>
 	<testcase name="crashing_fuzz" classname="crashing_fuzz" time="2" status="fail">
@@ -48,6 +63,13 @@ STUDY_ALL=1 studies mirrabel
 [  SKIPPED ] Programs/Study.Lists/mirrabel (0 ms)
 </system-out>
 	</testcase>
+	<testcase name="Programs/FullScreenOnWayland.ComesBackToTheWindow/mirrabel" classname="x" time="0" status="notrun">
+		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+		<system-out>e.cpp:590: Skipped
+this SDL 2 (1.2.60 over 2.26.5) crashes starting its Wayland back end on weston
+[  SKIPPED ] Programs/FullScreenOnWayland.ComesBackToTheWindow/mirrabel (0 ms)
+</system-out>
+	</testcase>
 	<testcase name="Quiet.Skip" classname="Quiet.Skip" time="0" status="notrun">
 		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
 		<system-out>c.cpp:9: Skipped
@@ -57,14 +79,23 @@ STUDY_ALL=1 studies mirrabel
 	</testcase>
 </testsuite>
 XML
-expected='Skipped, 2:
+expected='Skipped, 3:
   Programs/Study.Lists/mirrabel: STUDY_ALL=1 studies mirrabel
+  Programs/FullScreenOnWayland.ComesBackToTheWindow/mirrabel: this SDL 2 (1.2.60 over 2.26.5)
+      crashes starting its Wayland back end on weston
   Quiet.Skip: no reason given
-Failed, 2:
+Failed, 3:
   Suite/Bad.Compares/Second (1.2 s)
     b.cpp:7: Failure
     Expected equality of these values:
       a < b && c
+  Programs/OnWayland.Starts/nuvaro (3.0 s)
+    d.cpp:3: Failure
+    Expected equality of these values:
+      status
+        Which is: 1
+      0
+    Quit request not answered in 2 s: ending
   crashing_fuzz (2.0 s)
     line 3
     line 4
@@ -79,4 +110,4 @@ if [ "$report" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$report") >&2
   exit 1
 fi
-echo "the report names each failure with its message and each skip with its reason"
+echo "the report names each failure with its cause and each skip with its reason"

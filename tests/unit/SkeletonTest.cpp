@@ -29,4 +29,16 @@ TEST(Run, AnEscapedExceptionPrintsItsMessageAndGivesMinusOne)
     }
 }
 
+// The library the program runs on, by its version alone: the classic library refuses Wayland
+// in one line, the layer starts there.
+TEST(ClassicLibrary, IsTheSdl12BelowPatchLevel50)
+{
+    struct Case { SDL_version version; bool classic; };
+    for (const Case& c : {Case{{1, 2, 15}, true}, Case{{1, 2, 50}, false}, Case{{1, 2, 60}, false},
+                          Case{{1, 2, 68}, false}, Case{{2, 0, 15}, false}}) {
+        EXPECT_EQ(skeleton::ClassicLibrary(c.version), c.classic)
+            << int(c.version.major) << "." << int(c.version.minor) << "." << int(c.version.patch);
+    }
+}
+
 }  // namespace

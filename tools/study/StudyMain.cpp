@@ -2,9 +2,10 @@
 // (a 60 frames-a-second clock, its start-up settings, no events) and apitrace's tracer; the
 // replayer then gives every pass's images at the call that completes them: PNG snapshots of
 // the 8-bit colour targets, and state dumps with the float targets and the depth as floats.
-// The frame-time benchmark's profile gives each pass's time. Written, all or nothing:
-//   docs/study/NAME.png   the contact sheet: every image in frame order, labelled
-//   docs/study/NAME.md    one row a pass: inputs -> outputs, what it computes, ms and share
+// The frame-time benchmark's profile gives each pass's time. Written, all or nothing, into
+// out/study/ unless --docs names another folder (tools/study.sh --update-docs: docs/study/):
+//   NAME.png              the contact sheet: every image in frame order, labelled
+//   NAME.md               one row a pass: inputs -> outputs, what it computes, ms and share
 //   out/study/NAME/       the images at full size, and the trace
 //
 //   study NAME [FRAME] [--root DIR] [--docs DIR] [--tiles DIR] [--no-times] [--jobs N]
@@ -130,7 +131,7 @@ Options ParseOptions(int argc, char** argv)
     }
     options.root = fs::absolute(options.root);
     if (options.docs.empty())
-        options.docs = fs::path(DEMOS_SOURCE_ROOT) / "docs/study";
+        options.docs = fs::path(DEMOS_SOURCE_ROOT) / "out/study";
     if (options.tiles.empty())
         options.tiles = fs::path(DEMOS_SOURCE_ROOT) / "out/study" / options.program;
     options.docs = fs::absolute(options.docs);
