@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser's build: installs what it needs (Debian's emscripten, chromium, nodejs and npm,
-# libstb-dev, dpkg-dev for the source packages, with the rest of the project's set-up), builds
+# libstb-dev, dpkg-dev for the source packages, with the run command's set-up), builds
 # the six programs' pages into build-web/site/ and serves them on 127.0.0.1, printing the address.
 #   tools/web.sh               install, build, serve until interrupted (WEB_PORT, default 8000;
 #                              the next free port if that one is taken)
@@ -22,7 +22,8 @@ packages=(emscripten chromium libstb-dev dpkg-dev python3)
 # A Node.js from elsewhere (NodeSource's carries its own npm, and refuses Debian's) serves too.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-"$root/tools/setup.sh" "${packages[@]}"
+# Building and running a program is all the pages need of the desktop's set-up.
+"$root/tools/setup.sh" --run "${packages[@]}"
 
 build=${WEB_BUILD_DIR:-$root/build-web}
 mkdir -p "$build"
