@@ -23,8 +23,6 @@ run_packages=(
   libsdl1.2-compat
   # a display and OpenGL without a GPU: Xvfb with Mesa's llvmpipe
   xvfb xauth libgl1-mesa-dri
-  # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
-  mesa-vulkan-drivers
   # screenshots and window control for the run command
   x11-apps imagemagick xdotool
 )
@@ -33,6 +31,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libpng-dev
   # a hung program's thread stacks in the test log (eu-stack)
   elfutils
+  # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
+  mesa-vulkan-drivers
   # desktops for the window tests: a small window manager, real input through XTest, and a
   # Wayland compositor with a headless back end
   openbox libxtst-dev weston
