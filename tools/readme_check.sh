@@ -47,6 +47,9 @@ checks=(
   "long@@sudo apt install ./build-package/packages/shading-demos_*.deb@@ls build-package/packages/shading-demos_*.deb >/dev/null"
   "long@@tools/package_check.sh [PACKAGE.deb] [SUITE...]@@tools/package_check.sh"
   "ci@@tools/debian13.sh@@tools/debian13.sh"
+  # The renderers' runs: CI's Debian 13 part runs the last of them, which the others vary.
+  "ci@@TEST_RENDERER=zink tools/test.sh@@TEST_STACK=sdl3 TEST_RENDERER=\"llvmpipe zink\" bash tools/debian13.sh"
+  "long@@tools/debian13.sh 'SPREAD_SETTINGS=\"once sdl3 zink zink-sdl3\" tools/reference_spread.sh'@@-"
   # Built, served, and the index and a page fetched from the printed address.
   "long@@tools/web.sh@@tools/web.sh --build-only >/dev/null && mkdir -p out/readme-check && { WEB_PORT=8000 tools/web.sh >out/readme-check/web.txt 2>&1 & server=\$!; sleep 5; address=\$(grep -o 'http://127.0.0.1:[0-9]*/' out/readme-check/web.txt | head -n 1); python3 -c 'import sys, urllib.request; [urllib.request.urlopen(sys.argv[1] + page) for page in (\"\", \"nuvaro.html\")]' \"\$address\"; status=\$?; kill \$server; exit \$status; }"
 )
