@@ -73,7 +73,7 @@ long LitPixels(const Image& image)
 // intermediate image, then the water again at once; the swing's two ends.
 void ExpectReferenceRun(const std::string& name)
 {
-    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("becquin", name);
+    const driver_scripts::ReferenceRun reference = driver_scripts::ReferenceRunNamed("becquin", name);
     ProgramRun run("becquin");
     for (const std::string& line : reference.script)
         run.Script(line);

@@ -244,7 +244,7 @@ TEST(KestalinAnimation, AdvancesByFrameTimeNotByFrames)
 // and the swing (DriverScripts.h).
 TEST(KestalinReference, FramesMatchTheReferences)
 {
-    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("kestalin", "focus, range and swing");
+    const driver_scripts::ReferenceRun reference = driver_scripts::ReferenceRunNamed("kestalin", "focus, range and swing");
     std::vector<unsigned> captures;
     for (const driver_scripts::ReferenceCapture& capture : reference.captures)
         captures.push_back(capture.frame);

@@ -52,7 +52,7 @@ void ExpectReferences(const std::vector<std::string>& script, const std::vector<
 
 void ExpectReferences(const std::string& name)
 {
-    const driver_scripts::ReferenceRun& reference = driver_scripts::ReferenceRunNamed("mirrabel", name);
+    const driver_scripts::ReferenceRun reference = driver_scripts::ReferenceRunNamed("mirrabel", name);
     std::vector<Capture> captures;
     for (const driver_scripts::ReferenceCapture& capture : reference.captures)
         captures.push_back({capture.frame, capture.reference.c_str()});
