@@ -1,95 +1,60 @@
 #include "Controls.h"
 
 #include "LightVolumes.h"
-#include "Resources.h"
 #include "Settings.h"
 
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
-void SetVector(float* vector, float x, float y, float z)
+using Table = skeleton::SettingTable;
+
+// The defaults every reset goes back to.
+const Settings defaults{};
+
+void ResetVector(float* vector, const float* to)
 {
-    vector[0] = x;
-    vector[1] = y;
-    vector[2] = z;
+    std::copy(to, to + 3, vector);
 }
 
-// The lit cone follows the angle that sizes its volume.
-void SendSpotCutoff(const Settings& settings, Programs& programs)
+// The parallax scale stops above 0.001 going down.
+void MoveParallax(Settings& settings, float scale, float bias)
 {
-    programs.spotLightProgram.SetUniform1f("spotCosCutoff",
-                                           std::cos(settings.spotAngle * static_cast<float>(M_PI)));
+    if (scale > 0.0f || (scale < 0.0f && settings.parallaxScale > 0.001f))
+        settings.parallaxScale += scale;
+    settings.parallaxBias += bias;
+}
+
+// spotAxis: the vector is the spot axis, which a move onto zero could never normalise again, so
+// such a move is refused.
+void MoveVector(float* vector, bool spotAxis, float x, float y, float z)
+{
+    const float edited[3] = {vector[0] + x, vector[1] + y, vector[2] + z};
+    if (spotAxis && !UsableSpotAxis(edited))
+        return;
+    ResetVector(vector, edited);
+}
+
+void MoveFocus(Settings& settings, float distance, float range)
+{
+    settings.focalDistance += distance;
+    settings.focalRange += range;
 }
 
 // While the blur amount is shown, the room is drawn plain and no occlusion is computed.
-void ToggleRenderBlur(Settings& settings, Programs& programs)
+void ToggleRenderBlur(Settings& settings)
 {
     settings.renderBlur = !settings.renderBlur;
-    programs.gbufferProgram.SetUniform1i("renderBlur", settings.renderBlur ? 1 : 0);
     if (settings.renderBlur) {
         settings.savedSsaoEnabled = settings.ssaoEnabled;
         settings.ssaoEnabled = false;
-        settings.savedGeometryProgram = settings.geometryProgram;
-        settings.geometryProgram = &programs.gbufferProgram;
+        settings.savedRoom = settings.room;
+        settings.room = Room::Plain;
     } else {
         settings.ssaoEnabled = settings.savedSsaoEnabled;
-        settings.geometryProgram = settings.savedGeometryProgram;
-    }
-}
-
-void SelectMode(int mode, Settings& settings)
-{
-    settings.editMode = mode;
-    switch (mode) {
-    case 2: settings.editVector = settings.dirLightDir; break;
-    case 3:
-        settings.editVector = settings.pointLightPos;
-        settings.editRadius = &settings.pointLightRadius;
-        break;
-    case 4:
-        settings.editVector = settings.spotLightPos;
-        settings.editRadius = &settings.spotLightRadius;
-        break;
-    case 5: settings.editVector = settings.spotLightDir; break;
-    default: break;
-    }
-}
-
-void ResetMode(Settings& settings, Programs& programs)
-{
-    switch (settings.editMode) {
-    case 0:
-        settings.parallaxScale = 0.015f;
-        settings.parallaxBias = -0.0125f;
-        break;
-    case 1: settings.ssaoIntensity = 1.0f; break;
-    case 2: SetVector(settings.dirLightDir, -0.85f, -1.0f, 0.0f); break;
-    case 3:
-        SetVector(settings.pointLightPos, 0.0f, 0.0f, -10.0f);
-        settings.pointLightRadius = 1.5f;
-        settings.lightAngle = 0.0f;
-        break;
-    case 4:
-        SetVector(settings.spotLightPos, 0.0f, 5.0f, -9.0f);
-        settings.spotLightRadius = 3.0f;
-        settings.lightAngle = 0.0f;
-        break;
-    case 5:
-        SetVector(settings.spotLightDir, 0.0f, -1.0f, 0.0f);
-        settings.spotAngle = 0.2f;
-        settings.lightAngle = 0.0f;
-        SendSpotCutoff(settings, programs);
-        break;
-    case 6:
-        settings.focalDistance = 9.0f;
-        settings.focalRange = 5.0f;
-        break;
-    default: break;
+        settings.room = settings.savedRoom;
     }
 }
 
@@ -101,125 +66,130 @@ float HeldDirection(const Uint8* keys, SDLKey first, SDLKey second)
     return keys[second] ? -1.0f : 0.0f;
 }
 
-}  // namespace
+const std::string across = "keypad 4 / 6 held", upAndDown = "keypad 3 / 9 held",
+                  awayAndBack = "keypad 8 / 5 held";
 
-void MoveParallax(Settings& settings, float scale, float bias)
+// The settings added next exist only while subject is the keypad's.
+void OnlyFor(Table& table, const Settings& settings, Subject subject)
 {
-    if (scale > 0.0f || (scale < 0.0f && settings.parallaxScale > 0.001f))
-        settings.parallaxScale += scale;
-    settings.parallaxBias += bias;
+    table.OnlyWhile([&settings, subject] { return settings.subject == subject; });
 }
 
-void MoveSubject(Settings& settings, float x, float y, float z)
+void AddReset(Table& table, const std::string& name, Table::Action reset)
 {
-    float* vector = settings.editVector;
-    const float edited[3] = {vector[0] + x, vector[1] + y, vector[2] + z};
-    // A spot axis stepped onto zero could never be normalised again.
-    if (settings.editMode == 5 && !UsableSpotAxis(edited))
-        return;
-    for (int i = 0; i < 3; ++i)
-        vector[i] = edited[i];
+    table.AddButton(name, std::move(reset), {SDLK_KP0});
 }
 
-void MoveFocus(Settings& settings, float distance, float range)
+// x, y and z of a light's vector, moved as the held keypad keys move it.
+void AddVectorRows(Table& table, const std::string& name, float* vector, bool spotAxis, float perPixel)
 {
-    settings.focalDistance += distance;
-    settings.focalRange += range;
-}
-
-void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
-{
-    const float x = HeldDirection(keys, SDLK_KP6, SDLK_KP4);
-    const float z = HeldDirection(keys, SDLK_KP8, SDLK_KP5);  // keypad 8 moves away, along -z
-    const float y = HeldDirection(keys, SDLK_KP9, SDLK_KP3);
-    switch (settings.editMode) {
-    case 0: MoveParallax(settings, z * step * 0.001f, y * step * 0.001f); break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: MoveSubject(settings, x * step, y * step, -z * step); break;
-    case 6: MoveFocus(settings, z * step, y * step); break;
-    default: break;
+    const char* axes[] = {"x", "y", "z"};
+    const std::string axisKeys[] = {across, upAndDown, awayAndBack + ", 8 towards -z"};
+    for (int axis = 0; axis < 3; ++axis) {
+        table.AddHeld(
+            name + " " + axes[axis], [vector, axis] { return vector[axis]; },
+            [vector, spotAxis, axis](float amount) {
+                MoveVector(vector, spotAxis, axis == 0 ? amount : 0.0f, axis == 1 ? amount : 0.0f,
+                           axis == 2 ? amount : 0.0f);
+            },
+            perPixel, axisKeys[axis]);
     }
 }
 
-skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, float perPixel)
+// A light's reach, half a unit a step, no less than half a unit.
+void AddRadiusRow(Table& table, float& radius)
 {
-    using Option = skeleton::SettingTable::Option;
-    const float unbounded = skeleton::SettingTable::unbounded;
-    skeleton::SettingTable table;
-    Settings& s = settings;
+    table.AddNumber(
+        "Radius", [&radius] { return radius; }, 0.5f, Table::unbounded, 0.5f,
+        [&radius](bool) {
+            if (radius > 0.5f)
+                radius -= 0.5f;
+        },
+        SDLK_KP1, [&radius](bool) { radius += 0.5f; }, SDLK_KP7);
+}
 
-    struct RoomProgram {
+void AddVolumeSwitches(Table& table, Settings& s)
+{
+    table.AddSwitch("Blended volumes", s.lightBlending, SDLK_KP_PERIOD);
+    table.AddSwitch("Volumes' depth test", s.volumeDepthTest, SDLK_KP_MULTIPLY);
+}
+
+void AddRoomChoice(Table& table, Settings& s)
+{
+    struct RoomOption {
         const char* name;
         SDLKey key;
-        ShaderProgram* program;
-        bool parallax;  // makes the parallax the keypad's subject
+        Room room;
     };
-    const RoomProgram roomPrograms[] = {
-        {"plain", SDLK_1, &programs.gbufferProgram, false},
-        {"normal map", SDLK_2, &programs.gbufferNormalProgram, false},
-        {"parallax", SDLK_3, &programs.gbufferParallaxProgram, true},
-        {"searched", SDLK_4, &programs.gbufferIParallaxProgram, true},
+    const RoomOption rooms[] = {
+        {"plain", SDLK_1, Room::Plain},
+        {"normal map", SDLK_2, Room::NormalMap},
+        {"parallax", SDLK_3, Room::Parallax},
+        {"searched", SDLK_4, Room::Searched},
     };
-    std::vector<Option> rooms;
-    std::vector<ShaderProgram*> roomProgramOrder;
-    for (const RoomProgram& room : roomPrograms) {
-        rooms.push_back({room.name, room.key, [&s, room] {
-                             if (room.parallax)
-                                 s.editMode = 0;
-                             s.geometryProgram = room.program;
-                         }});
-        roomProgramOrder.push_back(room.program);
+    std::vector<Table::Option> options;
+    for (const RoomOption& option : rooms) {
+        const Room room = option.room;
+        options.push_back({option.name, option.key, [&s, room] {
+                               // The parallax programs make the parallax the keypad's subject.
+                               if (room == Room::Parallax || room == Room::Searched)
+                                   s.subject = Subject::Parallax;
+                               s.room = room;
+                           }});
     }
     table.AddChoice(
-        "Room program",
-        [&s, roomProgramOrder] {
-            for (size_t i = 0; i < roomProgramOrder.size(); ++i) {
-                if (s.geometryProgram == roomProgramOrder[i])
-                    return static_cast<int>(i);
-            }
-            return -1;
+        "Room program", [&s] { return static_cast<int>(s.room); }, options);
+}
+
+void AddSubjectChoice(Table& table, Settings& s)
+{
+    struct SubjectOption {
+        const char* name;
+        SDLKey key;
+        Subject subject;
+    };
+    const SubjectOption subjects[] = {
+        {"occlusion", SDLK_5, Subject::Occlusion}, {"directional", SDLK_6, Subject::Directional},
+        {"point", SDLK_7, Subject::Point},         {"spot", SDLK_8, Subject::Spot},
+        {"spot axis", SDLK_9, Subject::SpotAxis},  {"focus", SDLK_0, Subject::Focus},
+    };
+    std::vector<Table::Option> options;
+    std::vector<Subject> order;
+    for (const SubjectOption& option : subjects) {
+        const Subject subject = option.subject;
+        options.push_back({option.name, option.key, [&s, subject] { s.subject = subject; }});
+        order.push_back(subject);
+    }
+    // None of them while the parallax is the subject.
+    table.AddChoice(
+        "Keypad subject",
+        [&s, order] {
+            const auto found = std::find(order.begin(), order.end(), s.subject);
+            return found == order.end() ? -1 : static_cast<int>(found - order.begin());
         },
-        rooms);
+        options);
+}
 
-    const char* subjects[] = {"occlusion", "directional", "point", "spot", "spot axis", "focus"};
-    const SDLKey subjectKeys[] = {SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, SDLK_0};
-    std::vector<Option> subjectOptions;
-    for (int mode = 1; mode <= 6; ++mode) {
-        subjectOptions.push_back(
-            {subjects[mode - 1], subjectKeys[mode - 1], [&s, mode] { SelectMode(mode, s); }});
-    }
-    // None of them while the parallax is the subject (room program 3 or 4).
-    table.AddChoice(
-        "Keypad subject", [&s] { return s.editMode - 1; }, subjectOptions);
-    table.AddSwitch("Light motion", s.animateLights, SDLK_l);
-
-    auto subjectIs = [&s](std::initializer_list<int> modes) {
-        return [&s, modes = std::vector<int>(modes)] {
-            return std::find(modes.begin(), modes.end(), s.editMode) != modes.end();
-        };
-    };
-    auto resetButton = [&](const std::string& name) {
-        table.AddButton(
-            name, [&s, &programs] { ResetMode(s, programs); }, {SDLK_KP0});
-    };
-    const std::string across = "keypad 4 / 6 held", upAndDown = "keypad 3 / 9 held",
-                      awayAndBack = "keypad 8 / 5 held";
-
-    // The parallax: the subject after room program 3 or 4.
-    table.OnlyWhile(subjectIs({0}));
+void AddParallax(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::Parallax);
     table.AddHeld(
         "Parallax scale", [&s] { return s.parallaxScale; },
         [&s](float amount) { MoveParallax(s, amount, 0.0f); }, perPixel * 0.001f, awayAndBack);
     table.AddHeld(
         "Parallax bias", [&s] { return s.parallaxBias; },
         [&s](float amount) { MoveParallax(s, 0.0f, amount); }, perPixel * 0.001f, upAndDown);
-    resetButton("Reset parallax");
+    AddReset(table, "Reset parallax", [&s] {
+        s.parallaxScale = defaults.parallaxScale;
+        s.parallaxBias = defaults.parallaxBias;
+    });
+}
 
-    table.OnlyWhile(subjectIs({1}));
+void AddOcclusion(Table& table, Settings& s)
+{
+    OnlyFor(table, s, Subject::Occlusion);
     table.AddNumber(
-        "Occlusion strength", [&s] { return s.ssaoIntensity; }, 0.0f, unbounded, 0.1f,
+        "Occlusion strength", [&s] { return s.ssaoIntensity; }, 0.0f, Table::unbounded, 0.1f,
         [&s](bool) {
             if (s.ssaoIntensity > 0.1f)
                 s.ssaoIntensity -= 0.1f;
@@ -235,73 +205,65 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
         {SDLK_KP_ENTER});
     table.AddSwitch("Occlusion blur", s.ssaoBlur, SDLK_KP_PERIOD);
     table.AddSwitch("Ambient light", s.ambientEnabled, SDLK_KP_MULTIPLY);
-    resetButton("Reset strength");
+    AddReset(table, "Reset strength", [&s] { s.ssaoIntensity = defaults.ssaoIntensity; });
+}
 
-    // The lights: their direction or place in world space.
-    const char* axes[] = {"x", "y", "z"};
-    const std::string axisKeys[] = {across, upAndDown, awayAndBack + ", 8 towards -z"};
-    auto vectorRows = [&](const std::string& name) {
-        for (int axis = 0; axis < 3; ++axis) {
-            table.AddHeld(
-                name + " " + axes[axis], [&s, axis] { return s.editVector[axis]; },
-                [&s, axis](float amount) {
-                    MoveSubject(s, axis == 0 ? amount : 0.0f, axis == 1 ? amount : 0.0f,
-                                axis == 2 ? amount : 0.0f);
-                },
-                perPixel, axisKeys[axis]);
-        }
-    };
-    table.OnlyWhile(subjectIs({2}));
-    vectorRows("Direction");
+void AddDirectional(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::Directional);
+    AddVectorRows(table, "Direction", s.dirLightDir, false, perPixel);
     table.AddSwitch("Directional light", s.directionalEnabled, SDLK_KP_ENTER);
-    resetButton("Reset direction");
+    AddReset(table, "Reset direction", [&s] { ResetVector(s.dirLightDir, defaults.dirLightDir); });
+}
 
-    auto radiusRow = [&] {
-        table.AddNumber(
-            "Radius", [&s] { return *s.editRadius; }, 0.5f, unbounded, 0.5f,
-            [&s](bool) {
-                if (*s.editRadius > 0.5f)
-                    *s.editRadius -= 0.5f;
-            },
-            SDLK_KP1, [&s](bool) { *s.editRadius += 0.5f; }, SDLK_KP7);
-    };
-    auto volumeRows = [&] {
-        table.AddSwitch("Blended volumes", s.lightBlending, SDLK_KP_PERIOD);
-        table.AddSwitch("Volumes' depth test", s.volumeDepthTest, SDLK_KP_MULTIPLY);
-    };
-    table.OnlyWhile(subjectIs({3}));
-    vectorRows("Place");
-    radiusRow();
+void AddPointLight(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::Point);
+    AddVectorRows(table, "Place", s.pointLightPos, false, perPixel);
+    AddRadiusRow(table, s.pointLightRadius);
     table.AddSwitch("Point light", s.pointEnabled, SDLK_KP_ENTER);
-    volumeRows();
-    resetButton("Reset point light");
+    AddVolumeSwitches(table, s);
+    AddReset(table, "Reset point light", [&s] {
+        ResetVector(s.pointLightPos, defaults.pointLightPos);
+        s.pointLightRadius = defaults.pointLightRadius;
+        s.lightAngle = defaults.lightAngle;
+    });
+}
 
-    table.OnlyWhile(subjectIs({4}));
-    vectorRows("Place");
-    radiusRow();
+void AddSpotLight(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::Spot);
+    AddVectorRows(table, "Place", s.spotLightPos, false, perPixel);
+    AddRadiusRow(table, s.spotLightRadius);
     table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
-    volumeRows();
-    resetButton("Reset spot light");
+    AddVolumeSwitches(table, s);
+    AddReset(table, "Reset spot light", [&s] {
+        ResetVector(s.spotLightPos, defaults.spotLightPos);
+        s.spotLightRadius = defaults.spotLightRadius;
+        s.lightAngle = defaults.lightAngle;
+    });
+}
 
-    table.OnlyWhile(subjectIs({5}));
-    vectorRows("Axis");
+void AddSpotAxis(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::SpotAxis);
+    AddVectorRows(table, "Axis", s.spotLightDir, true, perPixel);
     table.AddNumber(
-        "Cone half-angle / pi", [&s] { return s.spotAngle; }, -unbounded, unbounded, 0.1f,
-        [&s, &programs](bool) {
-            s.spotAngle -= 0.1f;
-            SendSpotCutoff(s, programs);
-        },
-        SDLK_KP1,
-        [&s, &programs](bool) {
-            s.spotAngle += 0.1f;
-            SendSpotCutoff(s, programs);
-        },
+        "Cone half-angle / pi", [&s] { return s.spotAngle; }, -Table::unbounded, Table::unbounded,
+        0.1f, [&s](bool) { s.spotAngle -= 0.1f; }, SDLK_KP1, [&s](bool) { s.spotAngle += 0.1f; },
         SDLK_KP7);
     table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
-    volumeRows();
-    resetButton("Reset spot axis");
+    AddVolumeSwitches(table, s);
+    AddReset(table, "Reset spot axis", [&s] {
+        ResetVector(s.spotLightDir, defaults.spotLightDir);
+        s.spotAngle = defaults.spotAngle;
+        s.lightAngle = defaults.lightAngle;
+    });
+}
 
-    table.OnlyWhile(subjectIs({6}));
+void AddFocus(Table& table, Settings& s, float perPixel)
+{
+    OnlyFor(table, s, Subject::Focus);
     table.AddHeld(
         "Focal distance", [&s] { return s.focalDistance; },
         [&s](float amount) { MoveFocus(s, amount, 0.0f); }, perPixel, awayAndBack);
@@ -309,23 +271,56 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
         "In-focus range", [&s] { return s.focalRange; },
         [&s](float amount) { MoveFocus(s, 0.0f, amount); }, perPixel, upAndDown);
     table.AddSwitch(
-        "Blur amount as colour", [&s] { return s.renderBlur; },
-        [&s, &programs] { ToggleRenderBlur(s, programs); }, {SDLK_KP_PERIOD});
+        "Blur amount as colour", [&s] { return s.renderBlur; }, [&s] { ToggleRenderBlur(s); },
+        {SDLK_KP_PERIOD});
     table.AddSwitch("Light buffer and depth of field", s.useLightBuffer, SDLK_KP_ENTER);
-    resetButton("Reset focus");
-    table.OnlyWhile({});
+    AddReset(table, "Reset focus", [&s] {
+        s.focalDistance = defaults.focalDistance;
+        s.focalRange = defaults.focalRange;
+    });
+}
 
+void AddCameraNotes(Table& table)
+{
     table.AddKeyNote("mouse", "look around");
     table.AddKeyNote("Tab", "mouse look on / off");
     table.AddKeyNote("W A S D / arrows", "move");
     table.AddKeyNote("Space / left Ctrl", "up / down");
     table.AddKeyNote("Shift held", "slow movement and edits");
     table.AddKeyNote("Backspace", "camera back to the start");
+}
+
+}  // namespace
+
+skeleton::SettingTable MakeSettingTable(Settings& settings, float perPixel)
+{
+    Table table;
+    AddRoomChoice(table, settings);
+    AddSubjectChoice(table, settings);
+    table.AddSwitch("Light motion", settings.animateLights, SDLK_l);
+    AddParallax(table, settings, perPixel);
+    AddOcclusion(table, settings);
+    AddDirectional(table, settings, perPixel);
+    AddPointLight(table, settings, perPixel);
+    AddSpotLight(table, settings, perPixel);
+    AddSpotAxis(table, settings, perPixel);
+    AddFocus(table, settings, perPixel);
+    table.OnlyWhile({});
+    AddCameraNotes(table);
     return table;
 }
 
-void AnimateLights(Settings& settings, Uint32 frameMilliseconds)
+void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
 {
-    if (settings.animateLights)
-        settings.lightAngle += static_cast<float>(frameMilliseconds) * 0.001f;
+    const float x = HeldDirection(keys, SDLK_KP6, SDLK_KP4);
+    const float z = HeldDirection(keys, SDLK_KP8, SDLK_KP5);  // keypad 8 moves away, along -z
+    const float y = HeldDirection(keys, SDLK_KP9, SDLK_KP3);
+    switch (settings.subject) {
+    case Subject::Parallax: MoveParallax(settings, z * step * 0.001f, y * step * 0.001f); break;
+    case Subject::Focus: MoveFocus(settings, z * step, y * step); break;
+    default:
+        if (float* vector = EditedVector(settings))
+            MoveVector(vector, settings.subject == Subject::SpotAxis, x * step, y * step, -z * step);
+        break;
+    }
 }

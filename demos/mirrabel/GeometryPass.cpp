@@ -14,6 +14,17 @@ void DrawPlaced(VertexBuffer& mesh, float y, float scale)
     glPopMatrix();
 }
 
+ShaderProgram& RoomProgram(Programs& programs, Room room)
+{
+    switch (room) {
+    case Room::Plain: return programs.gbufferProgram;
+    case Room::NormalMap: return programs.gbufferNormalProgram;
+    case Room::Parallax: return programs.gbufferParallaxProgram;
+    case Room::Searched: break;
+    }
+    return programs.gbufferIParallaxProgram;
+}
+
 }  // namespace
 
 void DrawGeometry(const Settings& settings, const Resources& resources)
@@ -27,7 +38,10 @@ void DrawGeometry(const Settings& settings, const Resources& resources)
 
     // The room is seen from inside.
     glDisable(GL_CULL_FACE);
-    ShaderProgram& room = *settings.geometryProgram;
+    // The plain program shows the blur amount as the colour when asked, the room's and the
+    // statue's alike.
+    programs.gbufferProgram.SetUniform1i("renderBlur", settings.renderBlur ? 1 : 0);
+    ShaderProgram& room = RoomProgram(programs, settings.room);
     room.Use();
     room.SetUniform1f("Scale", settings.parallaxScale);
     room.SetUniform1f("Bias", settings.parallaxBias);

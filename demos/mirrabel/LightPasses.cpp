@@ -55,13 +55,9 @@ void DrawVolume(const Settings& settings, ShaderProgram& program, bool fromInsid
     glPopMatrix();
 }
 
-void DrawPointLight(Settings& settings, const Resources& resources)
+void DrawPointLight(const Settings& settings, const Resources& resources)
 {
     const float radius = settings.pointLightRadius;
-    if (settings.animateLights) {
-        settings.pointLightPos[0] = std::sin(settings.lightAngle) * 0.75f * radius;
-        settings.pointLightPos[2] = -10.0f + std::cos(settings.lightAngle) * 0.75f * radius;
-    }
     ShaderProgram& program = resources.programs.pointLightProgram;
     float modelview[16];
     float p[3];
@@ -73,18 +69,17 @@ void DrawPointLight(Settings& settings, const Resources& resources)
 }
 
 // nearReach: how far the near plane reaches from the eye.
-void DrawSpotLight(Settings& settings, const Resources& resources, float nearReach)
+void DrawSpotLight(const Settings& settings, const Resources& resources, float nearReach)
 {
     const float radius = settings.spotLightRadius;
     ShaderProgram& program = resources.programs.spotLightProgram;
     float modelview[16];
     float p[3];
     PlaceLight(program, radius, settings.spotLightPos, modelview, p);
+    program.SetUniform1f("spotCosCutoff", SpotCosCutoff(settings));
 
-    float* d = settings.spotLightDir;
-    if (settings.animateLights)
-        AnimateSpotAxis(d, settings.lightAngle);
-    NormalizeVec3(d);
+    // Normalised by the frame's update.
+    const float* d = settings.spotLightDir;
     float axis[3];
     MatMulVec3(modelview, d, axis);
     program.SetUniform3f("spotDir", axis[0], axis[1], axis[2]);
@@ -151,7 +146,7 @@ void DrawDirectional(const Settings& settings, const Resources& resources, const
     glDisable(GL_BLEND);
 }
 
-void DrawLightVolumes(Settings& settings, const Resources& resources)
+void DrawLightVolumes(const Settings& settings, const Resources& resources)
 {
     if (settings.volumeDepthTest)
         glEnable(GL_DEPTH_TEST);

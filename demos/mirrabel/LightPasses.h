@@ -14,5 +14,4 @@ void DrawAmbient(const Settings& settings, const Resources& resources);
 void DrawDirectional(const Settings& settings, const Resources& resources, const float* view);
 
 // The point light's cube and the spot light's pyramid, each shading only the pixels it covers.
-// The animation moves the point light, and the spot axis is kept normalised.
-void DrawLightVolumes(Settings& settings, const Resources& resources);
+void DrawLightVolumes(const Settings& settings, const Resources& resources);

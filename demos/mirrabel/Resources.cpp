@@ -3,7 +3,6 @@
 #include "MeshLoader.h"
 #include "Skeleton.h"
 
-#include <cmath>
 
 namespace {
 
@@ -38,11 +37,8 @@ Programs::Programs(int width, int height, float zFar)
       gaussianVProgram("shaders/simple.vert", "shaders/gaussianV.frag")
 {
     SetSamplers(gbufferNormalProgram, 2);
-    for (ShaderProgram* parallax : {&gbufferParallaxProgram, &gbufferIParallaxProgram}) {
-        parallax->SetUniform1f("Scale", 0.015f);
-        parallax->SetUniform1f("Bias", -0.0125f);
+    for (ShaderProgram* parallax : {&gbufferParallaxProgram, &gbufferIParallaxProgram})
         SetSamplers(*parallax, 2);
-    }
     ssaoProgram.SetUniform2f("screenSize", width * 0.5f, height * 0.5f);
     ssaoProgram.SetUniform1f("zFar", zFar);
     ssaoProgram.SetUniform1f("SampleRad", 1.0f);
@@ -59,7 +55,6 @@ Programs::Programs(int width, int height, float zFar)
     SetSamplers(pointLightProgram, 3);
     spotLightProgram.SetUniform4f("lightColor", 0.0f, 0.0f, 1.0f, 1.0f);
     spotLightProgram.SetUniform1f("lightIntensity", 1.0f);
-    spotLightProgram.SetUniform1f("spotCosCutoff", std::cos(0.2f * static_cast<float>(M_PI)));
     SetSamplers(spotLightProgram, 3);
     SetSamplers(texmixProgram, 3);
 

@@ -1,11 +1,21 @@
 #pragma once
 
-class ShaderProgram;
+#include <SDL/SDL.h>
+
+// The room's shader program: plain colour, normal mapping, parallax mapping, or parallax found
+// by a search along the view ray.
+enum class Room { Plain, NormalMap, Parallax, Searched };
+
+// What the keypad edits. Keys 5 to 0 choose the occlusion to the focus; the parallax is chosen
+// with the room programs that use it (keys 3 and 4).
+enum class Subject { Parallax, Occlusion, Directional, Point, Spot, SpotAxis, Focus };
 
 // Everything the keys adjust: the geometry and occlusion settings, the lights, the passes
-// switched on and off, and the subject of the keypad (the edit mode).
+// switched on and off, and the subject of the keypad. A plain value: its member initialisers
+// are the program's defaults, and a reset takes them from a default-made one.
 struct Settings {
     // Geometry buffer and ambient occlusion.
+    Room room = Room::Searched;
     float parallaxScale = 0.015f;
     float parallaxBias = -0.0125f;
     bool ssaoEnabled = true;
@@ -14,14 +24,12 @@ struct Settings {
     float focalDistance = 9.0f;   // world units
     float focalRange = 5.0f;      // world units
     bool renderBlur = false;      // shows the blur amount as the colour
-    ShaderProgram* geometryProgram = nullptr;        // the room's
-    ShaderProgram* savedGeometryProgram = nullptr;   // while renderBlur is on
+    // What the blur amount's view puts aside, to give back when it ends.
+    Room savedRoom = Room::Searched;
     bool savedSsaoEnabled = true;
 
     // Lights, in world space.
-    int editMode = 2;
-    float* editVector = dirLightDir;   // what the held keypad keys move
-    float* editRadius = nullptr;       // what keypad 7 and 1 change in modes 3 and 4
+    Subject subject = Subject::Directional;
     float dirLightDir[3] = {-0.85f, -1.0f, 0.0f};  // the direction it shines in
     float pointLightPos[3] = {0.0f, 0.0f, -10.0f};
     float pointLightRadius = 1.5f;
@@ -40,9 +48,18 @@ struct Settings {
     bool lightBlending = true;    // off: the volumes are drawn unblended, as a visualisation
     bool volumeDepthTest = true;
     bool useLightBuffer = true;   // off: light straight into the window, no depth of field
-
-    Settings() = default;
-    // editVector points into the object itself.
-    Settings(const Settings&) = delete;
-    Settings& operator=(const Settings&) = delete;
 };
+
+// The vector the held keypad keys move for the subject: the directional light's direction, a
+// light's place or the spot axis; none (nullptr) for the other subjects.
+float* EditedVector(Settings& settings);
+const float* EditedVector(const Settings& settings);
+
+// The spot light shader's cutoff: the cosine of the cone's half-angle.
+float SpotCosCutoff(const Settings& settings);
+
+// The frame's update, before anything is drawn: turns the light animation's phase by the frame
+// time (one radian per second) and moves what it moves, the point light around the statue and
+// the spot axis; the spot axis is kept normalised. Only the lights switched on move, as they
+// always have.
+void UpdateLights(Settings& settings, Uint32 frameMilliseconds);

@@ -28,15 +28,12 @@ static int RunMirrabel()
     glBlendFunc(GL_ONE, GL_ONE);
 
     Programs programs(width, height, FreeLookCamera::zFar);
-    settings.geometryProgram = &programs.gbufferIParallaxProgram;
-    settings.savedGeometryProgram = &programs.gbufferIParallaxProgram;
-    settings.savedSsaoEnabled = settings.ssaoEnabled;
     Textures textures;
     Targets targets(width, height);
     Meshes meshes;
     const Resources resources{programs, textures, targets, meshes, width, height};
     // A pixel of the panel's drags moves a subject as far as its held key does in a 10 ms frame.
-    const skeleton::SettingTable table = MakeSettingTable(settings, programs, camera.Step(10));
+    const skeleton::SettingTable table = MakeSettingTable(settings, camera.Step(10));
     skeleton::SettingsPanel panel("Mirrabel", table);
 
     float view[16];
@@ -59,7 +56,7 @@ static int RunMirrabel()
             PollHeldEdits(keys, camera.Step(fps.GetFrameInterval()), settings);
         }
         fps.Update();
-        AnimateLights(settings, fps.GetFrameInterval());
+        UpdateLights(settings, fps.GetFrameInterval());
 
         camera.UpdateView(view);
         camera.LoadView(view);
