@@ -145,9 +145,9 @@ void PollHeldEdits(const Uint8* keys, float step, Settings& settings)
 
 skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, float perPixel)
 {
-    using Option = skeleton::SettingTable::Option;
-    const float unbounded = skeleton::SettingTable::unbounded;
-    skeleton::SettingTable table;
+    using Table = skeleton::SettingTable;
+    using Option = Table::Choice::Option;
+    Table table;
     Settings& s = settings;
 
     struct RoomProgram {
@@ -172,16 +172,15 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
                          }});
         roomProgramOrder.push_back(room.program);
     }
-    table.AddChoice(
-        "Room program",
-        [&s, roomProgramOrder] {
-            for (size_t i = 0; i < roomProgramOrder.size(); ++i) {
-                if (s.geometryProgram == roomProgramOrder[i])
-                    return static_cast<int>(i);
-            }
-            return -1;
-        },
-        rooms);
+    Table::Choice roomChoice("Room program", [&s, roomProgramOrder] {
+        for (size_t i = 0; i < roomProgramOrder.size(); ++i) {
+            if (s.geometryProgram == roomProgramOrder[i])
+                return static_cast<int>(i);
+        }
+        return -1;
+    });
+    roomChoice.options = rooms;
+    table.Add(roomChoice);
 
     const char* subjects[] = {"occlusion", "directional", "point", "spot", "spot axis", "focus"};
     const SDLKey subjectKeys[] = {SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, SDLK_0};
@@ -191,9 +190,10 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
             {subjects[mode - 1], subjectKeys[mode - 1], [&s, mode] { SelectMode(mode, s); }});
     }
     // None of them while the parallax is the subject (room program 3 or 4).
-    table.AddChoice(
-        "Keypad subject", [&s] { return s.editMode - 1; }, subjectOptions);
-    table.AddSwitch("Light motion", s.animateLights, SDLK_l);
+    Table::Choice subjectChoice("Keypad subject", [&s] { return s.editMode - 1; });
+    subjectChoice.options = subjectOptions;
+    table.Add(subjectChoice);
+    table.Add(Table::Switch("Light motion", s.animateLights).Key(SDLK_l));
 
     auto subjectIs = [&s](std::initializer_list<int> modes) {
         return [&s, modes = std::vector<int>(modes)] {
@@ -201,40 +201,38 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
         };
     };
     auto resetButton = [&](const std::string& name) {
-        table.AddButton(
-            name, [&s, &programs] { ResetMode(s, programs); }, {SDLK_KP0});
+        table.Add(Table::Button(name, [&s, &programs] { ResetMode(s, programs); }).Key(SDLK_KP0));
     };
     const std::string across = "keypad 4 / 6 held", upAndDown = "keypad 3 / 9 held",
                       awayAndBack = "keypad 8 / 5 held";
 
     // The parallax: the subject after room program 3 or 4.
     table.OnlyWhile(subjectIs({0}));
-    table.AddHeld(
-        "Parallax scale", [&s] { return s.parallaxScale; },
-        [&s](float amount) { MoveParallax(s, amount, 0.0f); }, perPixel * 0.001f, awayAndBack);
-    table.AddHeld(
-        "Parallax bias", [&s] { return s.parallaxBias; },
-        [&s](float amount) { MoveParallax(s, 0.0f, amount); }, perPixel * 0.001f, upAndDown);
+    table.Add(Table::Held("Parallax scale", [&s] { return s.parallaxScale; },
+                          [&s](float amount) { MoveParallax(s, amount, 0.0f); })
+                  .PerPixel(perPixel * 0.001f)
+                  .HeldKeys(awayAndBack));
+    table.Add(Table::Held("Parallax bias", [&s] { return s.parallaxBias; },
+                          [&s](float amount) { MoveParallax(s, 0.0f, amount); })
+                  .PerPixel(perPixel * 0.001f)
+                  .HeldKeys(upAndDown));
     resetButton("Reset parallax");
 
     table.OnlyWhile(subjectIs({1}));
-    table.AddNumber(
-        "Occlusion strength", [&s] { return s.ssaoIntensity; }, 0.0f, unbounded, 0.1f,
-        [&s](bool) {
-            if (s.ssaoIntensity > 0.1f)
-                s.ssaoIntensity -= 0.1f;
-        },
-        SDLK_KP1, [&s](bool) { s.ssaoIntensity += 0.1f; }, SDLK_KP7);
-    table.AddSwitch(
-        "Occlusion", [&s] { return s.ssaoEnabled; },
-        [&s] {
-            // The blur amount's view keeps the occlusion off.
-            if (!s.renderBlur)
-                s.ssaoEnabled = !s.ssaoEnabled;
-        },
-        {SDLK_KP_ENTER});
-    table.AddSwitch("Occlusion blur", s.ssaoBlur, SDLK_KP_PERIOD);
-    table.AddSwitch("Ambient light", s.ambientEnabled, SDLK_KP_MULTIPLY);
+    table.Add(Table::Number("Occlusion strength", s.ssaoIntensity)
+                  .Step(0.1f)
+                  .Above(0.0f)
+                  .PanelRange(0.0f, 5.0f)
+                  .Keys(SDLK_KP1, SDLK_KP7));
+    table.Add(Table::Switch("Occlusion", s.ssaoEnabled)
+                  .Flip([&s] {
+                      // The blur amount's view keeps the occlusion off.
+                      if (!s.renderBlur)
+                          s.ssaoEnabled = !s.ssaoEnabled;
+                  })
+                  .Key(SDLK_KP_ENTER));
+    table.Add(Table::Switch("Occlusion blur", s.ssaoBlur).Key(SDLK_KP_PERIOD));
+    table.Add(Table::Switch("Ambient light", s.ambientEnabled).Key(SDLK_KP_MULTIPLY));
     resetButton("Reset strength");
 
     // The lights: their direction or place in world space.
@@ -242,76 +240,73 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, Programs& programs, 
     const std::string axisKeys[] = {across, upAndDown, awayAndBack + ", 8 towards -z"};
     auto vectorRows = [&](const std::string& name) {
         for (int axis = 0; axis < 3; ++axis) {
-            table.AddHeld(
-                name + " " + axes[axis], [&s, axis] { return s.editVector[axis]; },
-                [&s, axis](float amount) {
-                    MoveSubject(s, axis == 0 ? amount : 0.0f, axis == 1 ? amount : 0.0f,
-                                axis == 2 ? amount : 0.0f);
-                },
-                perPixel, axisKeys[axis]);
+            table.Add(Table::Held(name + " " + axes[axis], [&s, axis] { return s.editVector[axis]; },
+                                  [&s, axis](float amount) {
+                                      MoveSubject(s, axis == 0 ? amount : 0.0f,
+                                                  axis == 1 ? amount : 0.0f,
+                                                  axis == 2 ? amount : 0.0f);
+                                  })
+                          .PerPixel(perPixel)
+                          .HeldKeys(axisKeys[axis]));
         }
     };
     table.OnlyWhile(subjectIs({2}));
     vectorRows("Direction");
-    table.AddSwitch("Directional light", s.directionalEnabled, SDLK_KP_ENTER);
+    table.Add(Table::Switch("Directional light", s.directionalEnabled).Key(SDLK_KP_ENTER));
     resetButton("Reset direction");
 
-    auto radiusRow = [&] {
-        table.AddNumber(
-            "Radius", [&s] { return *s.editRadius; }, 0.5f, unbounded, 0.5f,
-            [&s](bool) {
-                if (*s.editRadius > 0.5f)
-                    *s.editRadius -= 0.5f;
-            },
-            SDLK_KP1, [&s](bool) { *s.editRadius += 0.5f; }, SDLK_KP7);
+    // Never below 0.5: a step down is taken only from above one step.
+    auto radiusRow = [&](float& radius) {
+        table.Add(Table::Number("Radius", radius)
+                      .Step(0.5f)
+                      .Above(0.0f)
+                      .PanelRange(0.0f, 20.0f)
+                      .Keys(SDLK_KP1, SDLK_KP7));
     };
     auto volumeRows = [&] {
-        table.AddSwitch("Blended volumes", s.lightBlending, SDLK_KP_PERIOD);
-        table.AddSwitch("Volumes' depth test", s.volumeDepthTest, SDLK_KP_MULTIPLY);
+        table.Add(Table::Switch("Blended volumes", s.lightBlending).Key(SDLK_KP_PERIOD));
+        table.Add(Table::Switch("Volumes' depth test", s.volumeDepthTest).Key(SDLK_KP_MULTIPLY));
     };
     table.OnlyWhile(subjectIs({3}));
     vectorRows("Place");
-    radiusRow();
-    table.AddSwitch("Point light", s.pointEnabled, SDLK_KP_ENTER);
+    radiusRow(s.pointLightRadius);
+    table.Add(Table::Switch("Point light", s.pointEnabled).Key(SDLK_KP_ENTER));
     volumeRows();
     resetButton("Reset point light");
 
     table.OnlyWhile(subjectIs({4}));
     vectorRows("Place");
-    radiusRow();
-    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    radiusRow(s.spotLightRadius);
+    table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     volumeRows();
     resetButton("Reset spot light");
 
     table.OnlyWhile(subjectIs({5}));
     vectorRows("Axis");
-    table.AddNumber(
-        "Cone half-angle / pi", [&s] { return s.spotAngle; }, -unbounded, unbounded, 0.1f,
-        [&s, &programs](bool) {
-            s.spotAngle -= 0.1f;
-            SendSpotCutoff(s, programs);
-        },
-        SDLK_KP1,
-        [&s, &programs](bool) {
-            s.spotAngle += 0.1f;
-            SendSpotCutoff(s, programs);
-        },
-        SDLK_KP7);
-    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    // The keys set no limit; the panel's drag keeps the cone from a line to a half space.
+    table.Add(Table::Number("Cone half-angle / pi", s.spotAngle)
+                  .Step(0.1f)
+                  .PanelRange(0.0f, 0.5f)
+                  .Keys(SDLK_KP1, SDLK_KP7)
+                  .WhenChanged([&s, &programs] { SendSpotCutoff(s, programs); }));
+    table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     volumeRows();
     resetButton("Reset spot axis");
 
     table.OnlyWhile(subjectIs({6}));
-    table.AddHeld(
-        "Focal distance", [&s] { return s.focalDistance; },
-        [&s](float amount) { MoveFocus(s, amount, 0.0f); }, perPixel, awayAndBack);
-    table.AddHeld(
-        "In-focus range", [&s] { return s.focalRange; },
-        [&s](float amount) { MoveFocus(s, 0.0f, amount); }, perPixel, upAndDown);
-    table.AddSwitch(
-        "Blur amount as colour", [&s] { return s.renderBlur; },
-        [&s, &programs] { ToggleRenderBlur(s, programs); }, {SDLK_KP_PERIOD});
-    table.AddSwitch("Light buffer and depth of field", s.useLightBuffer, SDLK_KP_ENTER);
+    table.Add(Table::Held("Focal distance", [&s] { return s.focalDistance; },
+                          [&s](float amount) { MoveFocus(s, amount, 0.0f); })
+                  .PerPixel(perPixel)
+                  .HeldKeys(awayAndBack));
+    table.Add(Table::Held("In-focus range", [&s] { return s.focalRange; },
+                          [&s](float amount) { MoveFocus(s, 0.0f, amount); })
+                  .PerPixel(perPixel)
+                  .HeldKeys(upAndDown));
+    table.Add(Table::Switch("Blur amount as colour", s.renderBlur)
+                  .Flip([&s, &programs] { ToggleRenderBlur(s, programs); })
+                  .Key(SDLK_KP_PERIOD));
+    table.Add(Table::Switch("Light buffer and depth of field", s.useLightBuffer)
+                  .Key(SDLK_KP_ENTER));
     resetButton("Reset focus");
     table.OnlyWhile({});
 
