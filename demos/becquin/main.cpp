@@ -1,6 +1,7 @@
 // A water surface in a parallax-mapped room. Every frame the room is rendered clipped to the
 // part below the water (refraction) and mirrored and clipped to the part above it (reflection);
 // a water shader then blends the two images with an animated bump map.
+#include "BecquinSettings.h"
 #include "FpsCounter.h"
 #include "FrameBuffer.h"
 #include "Light.h"
@@ -17,71 +18,9 @@
 
 namespace {
 
-const float parameterStep = 0.1f;
-const float defaultWaveLen = 1.0f;
-const float defaultWaveHeight = 1.0f;
+using becquin::WaterState;
+
 const float roomScale = 10.0f;
-
-struct WaterState {
-    int mode = 4;  // 1 refraction, 2 reflection, 3 room alone, 4 the finished water scene
-    bool swinging = false;
-    float swingPhase = 0.0f;  // radians
-    bool lightMoving = true;
-    float lightPhase = 0.0f;  // radians
-    float waterOffset = 0.0f;  // the water lies at y = -waterOffset in the room's model space
-    float waveLen = defaultWaveLen;
-    float waveHeight = defaultWaveHeight;
-};
-
-// Never lets a wave parameter reach 0: the stored value is compared with the step itself.
-void StepDown(float& value)
-{
-    if (value > parameterStep)
-        value -= parameterStep;
-}
-
-// Every key of the program, and the panel's controls.
-skeleton::SettingTable MakeSettingTable(WaterState& state)
-{
-    const float unbounded = skeleton::SettingTable::unbounded;
-    skeleton::SettingTable table;
-    std::vector<skeleton::SettingTable::Option> views;
-    const char* viewNames[] = {"refraction", "reflection", "room", "water scene"};
-    for (int mode = 1; mode <= 4; ++mode)
-        views.push_back({viewNames[mode - 1], static_cast<SDLKey>(SDLK_0 + mode),
-                         [&state, mode] { state.mode = mode; }});
-    table.AddChoice("View", [&state] { return state.mode - 1; }, views);
-    table.AddSwitch("View swing", state.swinging, SDLK_r);
-    table.AddSwitch("Light motion", state.lightMoving, SDLK_SPACE);
-    // Shown as the water's height: the offset measures how far it went down.
-    table.AddNumber(
-        "Water level", [&state] { return 0.0f - state.waterOffset; }, -unbounded, unbounded,
-        parameterStep, [&state](bool) { state.waterOffset += parameterStep; }, SDLK_KP7,
-        [&state](bool) { state.waterOffset -= parameterStep; }, SDLK_KP8);
-    table.AddButton("Default level", [&state] { state.waterOffset = 0.0f; }, {SDLK_KP9});
-    table.AddNumber(
-        "Wave length", [&state] { return state.waveLen; }, 0.0f, unbounded, parameterStep,
-        [&state](bool) { StepDown(state.waveLen); }, SDLK_KP5,
-        [&state](bool) { state.waveLen += parameterStep; }, SDLK_KP4);
-    table.AddButton("Default length", [&state] { state.waveLen = defaultWaveLen; }, {SDLK_KP6});
-    table.AddNumber(
-        "Wave height", [&state] { return state.waveHeight; }, 0.0f, unbounded, parameterStep,
-        [&state](bool) { StepDown(state.waveHeight); }, SDLK_KP2,
-        [&state](bool) { state.waveHeight += parameterStep; }, SDLK_KP1);
-    table.AddButton(
-        "Default height", [&state] { state.waveHeight = defaultWaveHeight; }, {SDLK_KP3});
-    table.AddButton(
-        "Reset water and motion",
-        [&state] {
-            state.lightPhase = 0.0f;
-            state.swingPhase = 0.0f;
-            state.waterOffset = 0.0f;
-            state.waveLen = defaultWaveLen;
-            state.waveHeight = defaultWaveHeight;
-        },
-        {SDLK_KP0});
-    return table;
-}
 
 // Swings between 0 and 90 degrees about x.
 float TiltDegrees(float swingPhase)
@@ -219,7 +158,7 @@ int RunBecquin()
     const int height = 800;
     bool quit = false;
     WaterState state;
-    const skeleton::SettingTable table = MakeSettingTable(state);
+    const skeleton::SettingTable table = becquin::MakeSettingTable(state);
 
     FpsCounter fps(5, 0);
     Light sceneLight(0);

@@ -1,6 +1,7 @@
 // Depth of field in five shader passes over five spinning heads in a room.
 #include "FpsCounter.h"
 #include "FrameBuffer.h"
+#include "KestalinSettings.h"
 #include "Light.h"
 #include "MeshLoader.h"
 #include "ShaderProgram.h"
@@ -10,81 +11,12 @@
 #include "VertexBuffer.h"
 
 #include <cmath>
-#include <string>
-#include <vector>
 #include <initializer_list>
 #include <memory>
 
 namespace {
 
-const float defaultFocalDistance = 14.0f;
-const float defaultFocalRange = 3.0f;
-const float focalStep = 0.5f;
-
-struct FocusState {
-    bool rotate = false;
-    bool spin = true;
-    bool lightRotate = true;
-    float angle = 0.0f;       // scene swing, radians
-    float spinAngle = 0.0f;   // heads' spin, degrees
-    float lightAngle = 0.0f;  // light swing, radians
-    float focalDistance = defaultFocalDistance;
-    float focalRange = defaultFocalRange;
-};
-
-// Every key of the program, and the panel's controls.
-skeleton::SettingTable MakeSettingTable(FocusState& state)
-{
-    const float unbounded = skeleton::SettingTable::unbounded;
-    skeleton::SettingTable table;
-    table.AddSwitch("Heads spinning", state.spin, SDLK_SPACE);
-    table.AddSwitch("Light motion", state.lightRotate, SDLK_l);
-    table.AddSwitch("Scene swing", state.rotate, SDLK_r);
-    // One focal distance per head, nearest first.
-    const float headDistances[] = {9.0f, 12.5f, 17.5f, 21.0f, 25.0f};
-    std::vector<skeleton::SettingTable::Option> heads;
-    for (int i = 0; i < 5; ++i) {
-        const float distance = headDistances[i];
-        heads.push_back({std::to_string(i + 1), static_cast<SDLKey>(SDLK_1 + i),
-                         [&state, distance] { state.focalDistance = distance; }});
-    }
-    table.AddChoice(
-        "Focus on head",
-        // The head in focus: the nearest one not wholly blurred, nearer than the in-focus range
-        // (head 2 at start).
-        [&state, headDistances] {
-            int nearest = -1;
-            for (int i = 0; i < 5; ++i) {
-                const float off = std::fabs(state.focalDistance - headDistances[i]);
-                if (off < state.focalRange &&
-                    (nearest < 0 || off < std::fabs(state.focalDistance - headDistances[nearest])))
-                    nearest = i;
-            }
-            return nearest;
-        },
-        heads);
-    table.AddNumber(
-        "Focal distance", [&state] { return state.focalDistance; }, -unbounded, unbounded,
-        focalStep, [&state](bool) { state.focalDistance -= focalStep; }, SDLK_KP7,
-        [&state](bool) { state.focalDistance += focalStep; }, SDLK_KP9);
-    table.AddButton(
-        "Default distance", [&state] { state.focalDistance = defaultFocalDistance; }, {SDLK_KP8});
-    table.AddNumber(
-        "In-focus range", [&state] { return state.focalRange; }, -unbounded, unbounded,
-        focalStep, [&state](bool) { state.focalRange -= focalStep; }, SDLK_KP4,
-        [&state](bool) { state.focalRange += focalStep; }, SDLK_KP6);
-    table.AddButton(
-        "Default range", [&state] { state.focalRange = defaultFocalRange; }, {SDLK_KP5});
-    table.AddButton(
-        "Reset focus and spin",
-        [&state] {
-            state.focalDistance = defaultFocalDistance;
-            state.focalRange = defaultFocalRange;
-            state.spinAngle = 0.0f;
-        },
-        {SDLK_KP0});
-    return table;
-}
+using kestalin::FocusState;
 
 void Animate(FocusState& state, float dt)
 {
@@ -126,7 +58,7 @@ int RunKestalin()
     const int height = 800;
     bool quit = false;
     FocusState state;
-    const skeleton::SettingTable table = MakeSettingTable(state);
+    const skeleton::SettingTable table = kestalin::MakeSettingTable(state);
 
     FpsCounter fps(5, 0);
     Light light(0);

@@ -77,7 +77,7 @@ void OnlyFor(Table& table, const Settings& settings, Subject subject)
 
 void AddReset(Table& table, const std::string& name, Table::Action reset)
 {
-    table.AddButton(name, std::move(reset), {SDLK_KP0});
+    table.Add(Table::Button(name, std::move(reset)).Key(SDLK_KP0));
 }
 
 // x, y and z of a light's vector, moved as the held keypad keys move it.
@@ -86,32 +86,31 @@ void AddVectorRows(Table& table, const std::string& name, float* vector, bool sp
     const char* axes[] = {"x", "y", "z"};
     const std::string axisKeys[] = {across, upAndDown, awayAndBack + ", 8 towards -z"};
     for (int axis = 0; axis < 3; ++axis) {
-        table.AddHeld(
-            name + " " + axes[axis], [vector, axis] { return vector[axis]; },
-            [vector, spotAxis, axis](float amount) {
-                MoveVector(vector, spotAxis, axis == 0 ? amount : 0.0f, axis == 1 ? amount : 0.0f,
-                           axis == 2 ? amount : 0.0f);
-            },
-            perPixel, axisKeys[axis]);
+        table.Add(Table::Held(name + " " + axes[axis], [vector, axis] { return vector[axis]; },
+                              [vector, spotAxis, axis](float amount) {
+                                  MoveVector(vector, spotAxis, axis == 0 ? amount : 0.0f,
+                                             axis == 1 ? amount : 0.0f, axis == 2 ? amount : 0.0f);
+                              })
+                      .PerPixel(perPixel)
+                      .HeldKeys(axisKeys[axis]));
     }
 }
 
-// A light's reach, half a unit a step, no less than half a unit.
-void AddRadiusRow(Table& table, float& radius)
+// A light's reach, half a unit a step, never down to 0 (so no less than half a unit).
+void AddRadiusRow(Table& table, float& radius, float defaultRadius)
 {
-    table.AddNumber(
-        "Radius", [&radius] { return radius; }, 0.5f, Table::unbounded, 0.5f,
-        [&radius](bool) {
-            if (radius > 0.5f)
-                radius -= 0.5f;
-        },
-        SDLK_KP1, [&radius](bool) { radius += 0.5f; }, SDLK_KP7);
+    table.Add(Table::Number("Radius", radius)
+                  .Default(defaultRadius)
+                  .Step(0.5f)
+                  .Above(0.0f)
+                  .PanelRange(0.0f, 20.0f)
+                  .Keys(SDLK_KP1, SDLK_KP7));
 }
 
 void AddVolumeSwitches(Table& table, Settings& s)
 {
-    table.AddSwitch("Blended volumes", s.lightBlending, SDLK_KP_PERIOD);
-    table.AddSwitch("Volumes' depth test", s.volumeDepthTest, SDLK_KP_MULTIPLY);
+    table.Add(Table::Switch("Blended volumes", s.lightBlending).Key(SDLK_KP_PERIOD));
+    table.Add(Table::Switch("Volumes' depth test", s.volumeDepthTest).Key(SDLK_KP_MULTIPLY));
 }
 
 void AddRoomChoice(Table& table, Settings& s)
@@ -127,18 +126,17 @@ void AddRoomChoice(Table& table, Settings& s)
         {"parallax", SDLK_3, Room::Parallax},
         {"searched", SDLK_4, Room::Searched},
     };
-    std::vector<Table::Option> options;
+    Table::Choice choice("Room program", [&s] { return static_cast<int>(s.room); });
     for (const RoomOption& option : rooms) {
         const Room room = option.room;
-        options.push_back({option.name, option.key, [&s, room] {
-                               // The parallax programs make the parallax the keypad's subject.
-                               if (room == Room::Parallax || room == Room::Searched)
-                                   s.subject = Subject::Parallax;
-                               s.room = room;
-                           }});
+        choice.Add(option.name, option.key, [&s, room] {
+            // The parallax programs make the parallax the keypad's subject.
+            if (room == Room::Parallax || room == Room::Searched)
+                s.subject = Subject::Parallax;
+            s.room = room;
+        });
     }
-    table.AddChoice(
-        "Room program", [&s] { return static_cast<int>(s.room); }, options);
+    table.Add(choice);
 }
 
 void AddSubjectChoice(Table& table, Settings& s)
@@ -153,32 +151,32 @@ void AddSubjectChoice(Table& table, Settings& s)
         {"point", SDLK_7, Subject::Point},         {"spot", SDLK_8, Subject::Spot},
         {"spot axis", SDLK_9, Subject::SpotAxis},  {"focus", SDLK_0, Subject::Focus},
     };
-    std::vector<Table::Option> options;
     std::vector<Subject> order;
+    for (const SubjectOption& option : subjects)
+        order.push_back(option.subject);
+    // None of them while the parallax is the subject.
+    Table::Choice choice("Keypad subject", [&s, order] {
+        const auto found = std::find(order.begin(), order.end(), s.subject);
+        return found == order.end() ? -1 : static_cast<int>(found - order.begin());
+    });
     for (const SubjectOption& option : subjects) {
         const Subject subject = option.subject;
-        options.push_back({option.name, option.key, [&s, subject] { s.subject = subject; }});
-        order.push_back(subject);
+        choice.Add(option.name, option.key, [&s, subject] { s.subject = subject; });
     }
-    // None of them while the parallax is the subject.
-    table.AddChoice(
-        "Keypad subject",
-        [&s, order] {
-            const auto found = std::find(order.begin(), order.end(), s.subject);
-            return found == order.end() ? -1 : static_cast<int>(found - order.begin());
-        },
-        options);
+    table.Add(choice);
 }
 
 void AddParallax(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::Parallax);
-    table.AddHeld(
-        "Parallax scale", [&s] { return s.parallaxScale; },
-        [&s](float amount) { MoveParallax(s, amount, 0.0f); }, perPixel * 0.001f, awayAndBack);
-    table.AddHeld(
-        "Parallax bias", [&s] { return s.parallaxBias; },
-        [&s](float amount) { MoveParallax(s, 0.0f, amount); }, perPixel * 0.001f, upAndDown);
+    table.Add(Table::Held("Parallax scale", [&s] { return s.parallaxScale; },
+                          [&s](float amount) { MoveParallax(s, amount, 0.0f); })
+                  .PerPixel(perPixel * 0.001f)
+                  .HeldKeys(awayAndBack));
+    table.Add(Table::Held("Parallax bias", [&s] { return s.parallaxBias; },
+                          [&s](float amount) { MoveParallax(s, 0.0f, amount); })
+                  .PerPixel(perPixel * 0.001f)
+                  .HeldKeys(upAndDown));
     AddReset(table, "Reset parallax", [&s] {
         s.parallaxScale = defaults.parallaxScale;
         s.parallaxBias = defaults.parallaxBias;
@@ -188,23 +186,21 @@ void AddParallax(Table& table, Settings& s, float perPixel)
 void AddOcclusion(Table& table, Settings& s)
 {
     OnlyFor(table, s, Subject::Occlusion);
-    table.AddNumber(
-        "Occlusion strength", [&s] { return s.ssaoIntensity; }, 0.0f, Table::unbounded, 0.1f,
-        [&s](bool) {
-            if (s.ssaoIntensity > 0.1f)
-                s.ssaoIntensity -= 0.1f;
-        },
-        SDLK_KP1, [&s](bool) { s.ssaoIntensity += 0.1f; }, SDLK_KP7);
-    table.AddSwitch(
-        "Occlusion", [&s] { return s.ssaoEnabled; },
-        [&s] {
-            // The blur amount's view keeps the occlusion off.
-            if (!s.renderBlur)
-                s.ssaoEnabled = !s.ssaoEnabled;
-        },
-        {SDLK_KP_ENTER});
-    table.AddSwitch("Occlusion blur", s.ssaoBlur, SDLK_KP_PERIOD);
-    table.AddSwitch("Ambient light", s.ambientEnabled, SDLK_KP_MULTIPLY);
+    table.Add(Table::Number("Occlusion strength", s.ssaoIntensity)
+                  .Default(defaults.ssaoIntensity)
+                  .Step(0.1f)
+                  .Above(0.0f)
+                  .PanelRange(0.0f, 5.0f)
+                  .Keys(SDLK_KP1, SDLK_KP7));
+    table.Add(Table::Switch("Occlusion", s.ssaoEnabled)
+                  .Flip([&s] {
+                      // The blur amount's view keeps the occlusion off.
+                      if (!s.renderBlur)
+                          s.ssaoEnabled = !s.ssaoEnabled;
+                  })
+                  .Key(SDLK_KP_ENTER));
+    table.Add(Table::Switch("Occlusion blur", s.ssaoBlur).Key(SDLK_KP_PERIOD));
+    table.Add(Table::Switch("Ambient light", s.ambientEnabled).Key(SDLK_KP_MULTIPLY));
     AddReset(table, "Reset strength", [&s] { s.ssaoIntensity = defaults.ssaoIntensity; });
 }
 
@@ -212,7 +208,7 @@ void AddDirectional(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::Directional);
     AddVectorRows(table, "Direction", s.dirLightDir, false, perPixel);
-    table.AddSwitch("Directional light", s.directionalEnabled, SDLK_KP_ENTER);
+    table.Add(Table::Switch("Directional light", s.directionalEnabled).Key(SDLK_KP_ENTER));
     AddReset(table, "Reset direction", [&s] { ResetVector(s.dirLightDir, defaults.dirLightDir); });
 }
 
@@ -220,8 +216,8 @@ void AddPointLight(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::Point);
     AddVectorRows(table, "Place", s.pointLightPos, false, perPixel);
-    AddRadiusRow(table, s.pointLightRadius);
-    table.AddSwitch("Point light", s.pointEnabled, SDLK_KP_ENTER);
+    AddRadiusRow(table, s.pointLightRadius, defaults.pointLightRadius);
+    table.Add(Table::Switch("Point light", s.pointEnabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
     AddReset(table, "Reset point light", [&s] {
         ResetVector(s.pointLightPos, defaults.pointLightPos);
@@ -234,8 +230,8 @@ void AddSpotLight(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::Spot);
     AddVectorRows(table, "Place", s.spotLightPos, false, perPixel);
-    AddRadiusRow(table, s.spotLightRadius);
-    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    AddRadiusRow(table, s.spotLightRadius, defaults.spotLightRadius);
+    table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
     AddReset(table, "Reset spot light", [&s] {
         ResetVector(s.spotLightPos, defaults.spotLightPos);
@@ -248,11 +244,13 @@ void AddSpotAxis(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::SpotAxis);
     AddVectorRows(table, "Axis", s.spotLightDir, true, perPixel);
-    table.AddNumber(
-        "Cone half-angle / pi", [&s] { return s.spotAngle; }, -Table::unbounded, Table::unbounded,
-        0.1f, [&s](bool) { s.spotAngle -= 0.1f; }, SDLK_KP1, [&s](bool) { s.spotAngle += 0.1f; },
-        SDLK_KP7);
-    table.AddSwitch("Spot light", s.spotEnabled, SDLK_KP_ENTER);
+    // The keys set no limit; the panel's drag keeps the cone from a line to a half space.
+    table.Add(Table::Number("Cone half-angle / pi", s.spotAngle)
+                  .Default(defaults.spotAngle)
+                  .Step(0.1f)
+                  .PanelRange(0.0f, 0.5f)
+                  .Keys(SDLK_KP1, SDLK_KP7));
+    table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
     AddReset(table, "Reset spot axis", [&s] {
         ResetVector(s.spotLightDir, defaults.spotLightDir);
@@ -264,16 +262,18 @@ void AddSpotAxis(Table& table, Settings& s, float perPixel)
 void AddFocus(Table& table, Settings& s, float perPixel)
 {
     OnlyFor(table, s, Subject::Focus);
-    table.AddHeld(
-        "Focal distance", [&s] { return s.focalDistance; },
-        [&s](float amount) { MoveFocus(s, amount, 0.0f); }, perPixel, awayAndBack);
-    table.AddHeld(
-        "In-focus range", [&s] { return s.focalRange; },
-        [&s](float amount) { MoveFocus(s, 0.0f, amount); }, perPixel, upAndDown);
-    table.AddSwitch(
-        "Blur amount as colour", [&s] { return s.renderBlur; }, [&s] { ToggleRenderBlur(s); },
-        {SDLK_KP_PERIOD});
-    table.AddSwitch("Light buffer and depth of field", s.useLightBuffer, SDLK_KP_ENTER);
+    table.Add(Table::Held("Focal distance", [&s] { return s.focalDistance; },
+                          [&s](float amount) { MoveFocus(s, amount, 0.0f); })
+                  .PerPixel(perPixel)
+                  .HeldKeys(awayAndBack));
+    table.Add(Table::Held("In-focus range", [&s] { return s.focalRange; },
+                          [&s](float amount) { MoveFocus(s, 0.0f, amount); })
+                  .PerPixel(perPixel)
+                  .HeldKeys(upAndDown));
+    table.Add(Table::Switch("Blur amount as colour", s.renderBlur)
+                  .Flip([&s] { ToggleRenderBlur(s); })
+                  .Key(SDLK_KP_PERIOD));
+    table.Add(Table::Switch("Light buffer and depth of field", s.useLightBuffer).Key(SDLK_KP_ENTER));
     AddReset(table, "Reset focus", [&s] {
         s.focalDistance = defaults.focalDistance;
         s.focalRange = defaults.focalRange;
@@ -297,7 +297,7 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, float perPixel)
     Table table;
     AddRoomChoice(table, settings);
     AddSubjectChoice(table, settings);
-    table.AddSwitch("Light motion", settings.animateLights, SDLK_l);
+    table.Add(Table::Switch("Light motion", settings.animateLights).Key(SDLK_l));
     AddParallax(table, settings, perPixel);
     AddOcclusion(table, settings);
     AddDirectional(table, settings, perPixel);

@@ -3,6 +3,7 @@
 #include "FrameBuffer.h"
 #include "Light.h"
 #include "MeshLoader.h"
+#include "NuvaroSettings.h"
 #include "ShaderProgram.h"
 #include "SettingsPanel.h"
 #include "Skeleton.h"
@@ -13,60 +14,11 @@
 
 namespace {
 
-const float defaultThickness = 1.5f;
-const float thicknessStep = 0.1f;
-const float defaultThreshold = 0.3f;
-const float thresholdStep = 0.05f;
+using nuvaro::Settings;
 
 // Per millisecond of frame time.
 const float headRate = 0.001f;
 const float lightRate = 0.002f;
-
-struct Settings {
-    bool rotate = false;
-    bool lightRotate = true;
-    bool edges = true;
-    bool textured = true;
-    float angle = 0.0f;
-    float lightAngle = 0.0f;
-    float thickness = defaultThickness;
-    float threshold = defaultThreshold;
-};
-
-// Every key of the program, and the panel's controls.
-skeleton::SettingTable MakeSettingTable(Settings& settings)
-{
-    const float unbounded = skeleton::SettingTable::unbounded;
-    skeleton::SettingTable table;
-    table.AddSwitch("Outline", settings.edges, SDLK_e);
-    table.AddSwitch("Texture", settings.textured, SDLK_t);
-    table.AddSwitch("Head swing", settings.rotate, SDLK_r);
-    table.AddSwitch("Light motion", settings.lightRotate, SDLK_l);
-    table.AddNumber(
-        "Outline thickness", [&settings] { return settings.thickness; }, -unbounded, unbounded,
-        thicknessStep, [&settings](bool) { settings.thickness -= thicknessStep; }, SDLK_KP7,
-        [&settings](bool) { settings.thickness += thicknessStep; }, SDLK_KP9);
-    table.AddButton(
-        "Default thickness", [&settings] { settings.thickness = defaultThickness; }, {SDLK_KP8});
-    // This row runs the other way: 4 raises, 6 lowers.
-    table.AddNumber(
-        "Outline threshold", [&settings] { return settings.threshold; }, -unbounded, unbounded,
-        thresholdStep, [&settings](bool) { settings.threshold -= thresholdStep; }, SDLK_KP6,
-        [&settings](bool) { settings.threshold += thresholdStep; }, SDLK_KP4);
-    table.AddButton(
-        "Default threshold", [&settings] { settings.threshold = defaultThreshold; }, {SDLK_KP5});
-    table.AddButton(
-        "Reset outline and motion",
-        [&settings] {
-            settings.edges = true;
-            settings.thickness = defaultThickness;
-            settings.threshold = defaultThreshold;
-            settings.lightAngle = 0.0f;
-            settings.angle = 0.0f;
-        },
-        {SDLK_KP0});
-    return table;
-}
 
 // Into the window, or with the outline on into both colour targets of sceneTarget.
 void DrawScene(const Settings& settings, ShaderProgram& toonProgram, FrameBuffer& sceneTarget,
@@ -119,7 +71,7 @@ static int RunNuvaro()
     const int height = 480;
     bool quit = false;
     Settings settings;
-    const skeleton::SettingTable table = MakeSettingTable(settings);
+    const skeleton::SettingTable table = nuvaro::MakeSettingTable(settings);
 
     FpsCounter fps(5, 0);
     Light light(0);

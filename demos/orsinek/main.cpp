@@ -3,6 +3,7 @@
 #include "FrameBuffer.h"
 #include "HdrDemo.h"
 #include "HdrFile.h"
+#include "OrsinekSettings.h"
 #include "SettingsPanel.h"
 #include "ShaderProgram.h"
 #include "Skeleton.h"
@@ -14,60 +15,13 @@
 
 namespace {
 
-const float defaultFactor = 0.4f;
-const float defaultGamma = 0.55f;
-const float step = 0.1f;
-
-struct Settings {
-    bool showText = true;
-    float exposure = hdr_demo::defaultExposure;
-    float factor = defaultFactor;
-    float gamma = defaultGamma;
-};
-
-// Every key of the program, and the panel's controls.
-skeleton::SettingTable MakeSettingTable(Settings& settings)
-{
-    skeleton::SettingTable table;
-    hdr_demo::AddSharedSettings(table, settings.exposure, settings.showText);
-    table.AddNumber(
-        "Bloom factor", [&settings] { return settings.factor; }, 0.0f, 1.0f, step,
-        [&settings](bool) {
-            if (settings.factor >= 0.1f)
-                settings.factor -= step;
-        },
-        SDLK_KP4,
-        [&settings](bool) {
-            if (settings.factor < 1.0f)
-                settings.factor += step;
-        },
-        SDLK_KP6);
-    table.AddButton("Default factor", [&settings] { settings.factor = defaultFactor; }, {SDLK_KP5});
-    table.AddNumber(
-        "Gamma", [&settings] { return settings.gamma; }, 0.0f, skeleton::SettingTable::unbounded,
-        step,
-        [&settings](bool) {
-            if (settings.gamma >= 0.1f)
-                settings.gamma -= step;
-        },
-        SDLK_KP1, [&settings](bool) { settings.gamma += step; }, SDLK_KP3);
-    table.AddButton("Default gamma", [&settings] { settings.gamma = defaultGamma; }, {SDLK_KP2});
-    table.AddButton(
-        "Reset all",
-        [&settings] {
-            settings.exposure = hdr_demo::defaultExposure;
-            settings.factor = defaultFactor;
-            settings.gamma = defaultGamma;
-        },
-        {SDLK_KP0});
-    return table;
-}
+using orsinek::Settings;
 
 int RunOrsinek()
 {
     bool quit = false;
     Settings settings;
-    const skeleton::SettingTable table = MakeSettingTable(settings);
+    const skeleton::SettingTable table = orsinek::MakeSettingTable(settings);
     hdr_demo::ReadOut readOut;
 
     FpsCounter fps(5, 100);

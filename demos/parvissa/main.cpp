@@ -3,6 +3,7 @@
 #include "FrameBuffer.h"
 #include "HdrDemo.h"
 #include "HdrFile.h"
+#include "ParvissaSettings.h"
 #include "ReductionSides.h"
 #include "SettingsPanel.h"
 #include "ShaderProgram.h"
@@ -16,45 +17,7 @@
 
 namespace {
 
-const float defaultThreshold = 0.5f;
-const float thresholdStep = 0.1f;
-
-struct Settings {
-    bool showText = true;
-    float exposure = hdr_demo::defaultExposure;
-    float threshold = defaultThreshold;
-};
-
-// Every key of the program, and the panel's controls.
-skeleton::SettingTable MakeSettingTable(Settings& settings)
-{
-    skeleton::SettingTable table;
-    hdr_demo::AddSharedSettings(table, settings.exposure, settings.showText);
-    // Up to about 3: the last step is taken from about 2.9.
-    table.AddNumber(
-        "Bright-pass threshold", [&settings] { return settings.threshold; }, 0.0f, 3.0f,
-        thresholdStep,
-        [&settings](bool) {
-            if (settings.threshold >= 0.1f)
-                settings.threshold -= thresholdStep;
-        },
-        SDLK_KP4,
-        [&settings](bool) {
-            if (settings.threshold < 2.9f)
-                settings.threshold += thresholdStep;
-        },
-        SDLK_KP6);
-    table.AddButton(
-        "Default threshold", [&settings] { settings.threshold = defaultThreshold; }, {SDLK_KP5});
-    table.AddButton(
-        "Reset all",
-        [&settings] {
-            settings.exposure = hdr_demo::defaultExposure;
-            settings.threshold = defaultThreshold;
-        },
-        {SDLK_KP0});
-    return table;
-}
+using parvissa::Settings;
 
 // The scene's log luminance at a quarter of its size, then 3 x 3 averages down to one pixel.
 void ReduceLuminance(FrameBuffer& scene, FrameBuffer& quarter, FrameBuffer* levels,
@@ -87,7 +50,7 @@ int RunParvissa()
 {
     bool quit = false;
     Settings settings;
-    const skeleton::SettingTable table = MakeSettingTable(settings);
+    const skeleton::SettingTable table = parvissa::MakeSettingTable(settings);
     hdr_demo::ReadOut readOut;
 
     FpsCounter fps(5, 100);

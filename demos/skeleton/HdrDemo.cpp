@@ -87,20 +87,16 @@ void DrawPass(FrameBuffer* target, std::initializer_list<FrameBuffer*> inputs,
 
 void AddSharedSettings(skeleton::SettingTable& table, float& exposure, bool& showText)
 {
-    table.AddSwitch("Read-out", showText, SDLK_SPACE);
-    table.AddNumber(
-        "Exposure", [&exposure] { return exposure; }, 0.0f, skeleton::SettingTable::unbounded,
-        fineExposureStep,
-        [&exposure](bool fine) {
-            // Never below 0: a step is taken only while exposure is at least that step.
-            const float step = fine ? fineExposureStep : exposureStep;
-            if (exposure >= step)
-                exposure -= step;
-        },
-        SDLK_KP7,
-        [&exposure](bool fine) { exposure += fine ? fineExposureStep : exposureStep; }, SDLK_KP9,
-        true);
-    table.AddButton("Default exposure", [&exposure] { exposure = defaultExposure; }, {SDLK_KP8});
+    using Table = skeleton::SettingTable;
+    table.Add(Table::Switch("Read-out", showText).Key(SDLK_SPACE));
+    // Never below 0; above 10 the probe is white but for its deepest shadows.
+    table.Add(Table::Number("Exposure", exposure)
+                  .Default(defaultExposure)
+                  .Step(exposureStep, fineExposureStep)
+                  .Lowest(0.0f)
+                  .PanelRange(0.0f, 10.0f)
+                  .Keys(SDLK_KP7, SDLK_KP9)
+                  .ResetKey(SDLK_KP8));
 }
 
 void ReadOut::Build(std::initializer_list<Line> lines)

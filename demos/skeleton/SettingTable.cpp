@@ -7,74 +7,280 @@
 
 namespace skeleton {
 
-void SettingTable::AddSwitch(const std::string& name, bool& flag, SDLKey key)
+namespace {
+
+template <typename... Kinds>
+struct Overloaded : Kinds... {
+    using Kinds::operator()...;
+};
+template <typename... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;
+
+}  // namespace
+
+SettingTable::Switch::Switch(std::string name, bool& flag) : name(std::move(name)), flag(&flag) {}
+
+SettingTable::Switch& SettingTable::Switch::Key(SDLKey key)
 {
-    AddSwitch(name, [&flag] { return flag; }, [&flag] { flag = !flag; }, {key});
+    keys.push_back(key);
+    return *this;
 }
 
-void SettingTable::AddSwitch(const std::string& name, std::function<bool()> isOn, Action flip,
-                             std::vector<SDLKey> keys)
+SettingTable::Switch& SettingTable::Switch::Flip(Action flipWith)
 {
-    Setting setting;
-    setting.kind = Setting::Kind::Switch;
-    setting.name = name;
-    setting.isOn = std::move(isOn);
-    setting.run = std::move(flip);
-    setting.keys = std::move(keys);
-    Add(std::move(setting));
+    flip = std::move(flipWith);
+    return *this;
 }
 
-void SettingTable::AddNumber(const std::string& name, std::function<float()> value, float lowest,
-                             float highest, float step, Step lower, SDLKey lowerKey, Step raise,
-                             SDLKey raiseKey, bool shiftForFine)
+void SettingTable::Switch::Toggle() const
 {
-    Setting setting;
-    setting.kind = Setting::Kind::Number;
-    setting.name = name;
-    setting.value = std::move(value);
-    setting.lowest = lowest;
-    setting.highest = highest;
-    setting.step = step;
-    setting.lower = std::move(lower);
-    setting.lowerKey = lowerKey;
-    setting.raise = std::move(raise);
-    setting.raiseKey = raiseKey;
-    setting.shiftForFine = shiftForFine;
-    Add(std::move(setting));
+    if (flip)
+        flip();
+    else
+        *flag = !*flag;
 }
 
-void SettingTable::AddHeld(const std::string& name, std::function<float()> value, Change change,
-                           float perPixel, const std::string& heldKeys)
+SettingTable::Number::Number(std::string name, float& value)
+    : name(std::move(name)), value(&value), defaultValue(value)
 {
-    Setting setting;
-    setting.kind = Setting::Kind::Held;
-    setting.name = name;
-    setting.value = std::move(value);
-    setting.change = std::move(change);
-    setting.perPixel = perPixel;
-    setting.heldKeys = heldKeys;
-    Add(std::move(setting));
 }
 
-void SettingTable::AddChoice(const std::string& name, std::function<int()> chosen,
-                             std::vector<Option> options)
+SettingTable::Number& SettingTable::Number::Default(float valueAtStart)
 {
-    Setting setting;
-    setting.kind = Setting::Kind::Choice;
-    setting.name = name;
-    setting.chosen = std::move(chosen);
-    setting.options = std::move(options);
-    Add(std::move(setting));
+    defaultValue = valueAtStart;
+    return *this;
 }
 
-void SettingTable::AddButton(const std::string& name, Action run, std::vector<SDLKey> keys)
+SettingTable::Number& SettingTable::Number::Step(float by, float fine)
 {
-    Setting setting;
-    setting.kind = Setting::Kind::Button;
-    setting.name = name;
-    setting.run = std::move(run);
-    setting.keys = std::move(keys);
-    Add(std::move(setting));
+    step = by;
+    fineStep = fine;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::Lowest(float least)
+{
+    lowest = least;
+    lowestExcluded = false;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::Above(float least)
+{
+    lowest = least;
+    lowestExcluded = true;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::Highest(float most)
+{
+    highest = most;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::StepsUpBelow(float stop)
+{
+    stepsUpBelow = stop;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::PanelRange(float least, float most)
+{
+    panelLowest = least;
+    panelHighest = most;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::Keys(SDLKey lower, SDLKey raise)
+{
+    lowerKey = lower;
+    raiseKey = raise;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::ResetKey(SDLKey key)
+{
+    resetKey = key;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::ShownNegated()
+{
+    shownNegated = true;
+    return *this;
+}
+
+SettingTable::Number& SettingTable::Number::WhenChanged(Action then)
+{
+    changed = std::move(then);
+    return *this;
+}
+
+float SettingTable::Number::FinestStep() const
+{
+    return fineStep > 0.0f ? fineStep : step;
+}
+
+float SettingTable::Number::Stepped(float from, int direction, bool fine) const
+{
+    const float by = fine && fineStep > 0.0f ? fineStep : step;
+    if (direction > 0) {
+        // Compared before the step, as the keys always were: the last step may pass the top.
+        if (from < highest && from < stepsUpBelow)
+            return from + by;
+        return from;
+    }
+    if (direction < 0) {
+        // Compared after it. A float difference is 0 only for equal operands, so for a lowest of 0
+        // "lands at or above 0" is the keys' old "only while at least one step" bit for bit.
+        const float to = from - by;
+        if (lowestExcluded ? to > lowest : to >= lowest)
+            return to;
+    }
+    return from;
+}
+
+void SettingTable::Number::Set(float newValue) const
+{
+    if (std::isnan(newValue) || newValue == *value)
+        return;
+    *value = newValue;
+    if (changed)
+        changed();
+}
+
+void SettingTable::Number::Press(int direction, bool fine) const
+{
+    Set(Stepped(*value, direction, fine));
+}
+
+void SettingTable::Number::Reset() const
+{
+    Set(defaultValue);
+}
+
+float SettingTable::Number::Shown() const
+{
+    // 0 - value, not -value: a level of 0 is +0, as the program's own read-out computes it.
+    return shownNegated ? 0.0f - *value : *value;
+}
+
+float SettingTable::Number::PanelLowest() const
+{
+    const float storedLowest = std::isfinite(lowest) ? lowest : panelLowest;
+    const float storedHighest = std::isfinite(highest) ? highest : panelHighest;
+    return shownNegated ? -storedHighest : storedLowest;
+}
+
+float SettingTable::Number::PanelHighest() const
+{
+    const float storedLowest = std::isfinite(lowest) ? lowest : panelLowest;
+    const float storedHighest = std::isfinite(highest) ? highest : panelHighest;
+    return shownNegated ? -storedLowest : storedHighest;
+}
+
+bool SettingTable::Number::HasSlider() const
+{
+    return std::isfinite(lowest) && std::isfinite(highest);
+}
+
+long SettingTable::Number::MoveTowards(float shownTarget) const
+{
+    if (std::isnan(shownTarget))
+        return 0;
+    const float clamped = std::clamp(shownTarget, PanelLowest(), PanelHighest());
+    const float target = shownNegated ? -clamped : clamped;
+    long steps = 0;
+    float now = *value;
+    // Each step must bring the value nearer: the walk stops at the steps' nearest value, or where
+    // the limits stop it. The panel's range bounds it; mostSteps is a guard for a value the keys
+    // took far outside that range.
+    while (std::labs(steps) < mostSteps) {
+        const int direction = target > now ? 1 : -1;
+        const float next = Stepped(now, direction, true);
+        if (next == now || std::fabs(target - next) >= std::fabs(target - now))
+            break;
+        now = next;
+        steps += direction;
+    }
+    Set(now);
+    return shownNegated ? -steps : steps;
+}
+
+SettingTable::Held::Held(std::string name, std::function<float()> value, Change change)
+    : name(std::move(name)), value(std::move(value)), change(std::move(change))
+{
+}
+
+SettingTable::Held& SettingTable::Held::PerPixel(float amount)
+{
+    perPixel = amount;
+    return *this;
+}
+
+SettingTable::Held& SettingTable::Held::HeldKeys(std::string keys)
+{
+    heldKeys = std::move(keys);
+    return *this;
+}
+
+long SettingTable::Held::ChangeBy(float amount) const
+{
+    if (!std::isfinite(amount) || perPixel <= 0.0f)
+        return 0;
+    // Rounded in double: a float quotient this large would overflow the long it is rounded to.
+    const double pixels = std::round(static_cast<double>(amount) / perPixel);
+    const long changes = static_cast<long>(std::min<double>(std::fabs(pixels), mostSteps));
+    for (long i = 0; i < changes; ++i)
+        change(pixels > 0 ? perPixel : -perPixel);
+    return pixels > 0 ? changes : -changes;
+}
+
+SettingTable::Choice::Choice(std::string name, int& index, int first)
+    : name(std::move(name)), index(&index), first(first)
+{
+}
+
+SettingTable::Choice::Choice(std::string name, std::function<int()> chosen)
+    : name(std::move(name)), chosen(std::move(chosen))
+{
+}
+
+SettingTable::Choice& SettingTable::Choice::Add(std::string optionName, SDLKey key, Action choose)
+{
+    options.push_back({std::move(optionName), key, std::move(choose)});
+    return *this;
+}
+
+int SettingTable::Choice::Chosen() const
+{
+    return index != nullptr ? *index - first : chosen();
+}
+
+void SettingTable::Choice::Choose(size_t option) const
+{
+    if (index != nullptr)
+        *index = first + static_cast<int>(option);
+    else
+        options[option].choose();
+}
+
+SettingTable::Button::Button(std::string name, Action run) : name(std::move(name)), run(std::move(run)) {}
+
+SettingTable::Button& SettingTable::Button::Key(SDLKey key)
+{
+    keys.push_back(key);
+    return *this;
+}
+
+const std::string& SettingTable::Row::Name() const
+{
+    return std::visit([](const auto& kind) -> const std::string& { return kind.name; }, setting);
+}
+
+void SettingTable::Add(Setting setting)
+{
+    rows.push_back({std::move(setting), availableNow});
 }
 
 void SettingTable::OnlyWhile(std::function<bool()> available)
@@ -82,80 +288,96 @@ void SettingTable::OnlyWhile(std::function<bool()> available)
     availableNow = std::move(available);
 }
 
-void SettingTable::Add(Setting setting)
-{
-    setting.available = availableNow;
-    settings.push_back(std::move(setting));
-}
-
 void SettingTable::AddKeyNote(const std::string& keys, const std::string& what)
 {
     notes.emplace_back(keys, what);
 }
 
-bool SettingTable::PressKey(SDLKey key) const
+bool SettingTable::PressKey(SDLKey key, bool fine) const
 {
     if (key == SDLK_UNKNOWN)
         return false;
-    for (const Setting& setting : settings) {
-        if (!setting.Available())
+    const auto has = [key](const std::vector<SDLKey>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    for (const Row& row : rows) {
+        if (!row.Available())
             continue;
-        if (setting.kind == Setting::Kind::Number &&
-            (key == setting.lowerKey || key == setting.raiseKey)) {
-            const bool fine = setting.shiftForFine && SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0;
-            (key == setting.lowerKey ? setting.lower : setting.raise)(fine);
+        const bool pressed = std::visit(
+            Overloaded{
+                [&](const Switch& flag) { return has(flag.keys) && (flag.Toggle(), true); },
+                [&](const Number& number) {
+                    if (key == number.lowerKey || key == number.raiseKey) {
+                        number.Press(key == number.raiseKey ? 1 : -1, fine);
+                        return true;
+                    }
+                    return key == number.resetKey && (number.Reset(), true);
+                },
+                [](const Held&) { return false; },
+                [&](const Choice& choice) {
+                    for (size_t i = 0; i < choice.options.size(); ++i) {
+                        if (choice.options[i].key == key) {
+                            choice.Choose(i);
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                [&](const Button& button) { return has(button.keys) && (button.run(), true); },
+            },
+            row.setting);
+        if (pressed)
             return true;
-        }
-        for (const Option& option : setting.options) {
-            if (option.key == key) {
-                option.choose();
-                return true;
-            }
-        }
-        for (SDLKey settingKey : setting.keys) {
-            if (settingKey == key) {
-                setting.run();
-                return true;
-            }
-        }
     }
     return false;
 }
 
-long SettingTable::StepTowards(const Setting& number, float target)
+bool SettingTable::PressKey(SDLKey key) const
 {
-    if (std::isnan(target))
-        return 0;
-    const bool toTheEnd = (target >= number.highest && std::isfinite(number.highest)) ||
-                          (target <= number.lowest && std::isfinite(number.lowest));
-    long steps = 0;
-    while (steps < mostSteps) {
-        const float before = number.value();
-        const float distance = target - before;
-        if (!toTheEnd && std::fabs(distance) <= number.step * 0.5f)
-            break;
-        (distance > 0.0f ? number.raise : number.lower)(true);
-        const float after = number.value();
-        if (after == before)
-            break;
-        ++steps;
-        // Past the target by more than the step brought it nearer: the step back would undo it.
-        if (!toTheEnd && std::fabs(target - after) >= std::fabs(distance))
-            break;
-    }
-    return steps;
+    return PressKey(key, SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0);
 }
 
-long SettingTable::ChangeHeld(const Setting& held, float amount)
+std::vector<SettingTable::KeyLine> SettingTable::KeyLines() const
 {
-    if (!std::isfinite(amount) || held.perPixel <= 0.0f)
-        return 0;
-    // Rounded in double: a float quotient this large would overflow the long it is rounded to.
-    const double pixels = std::round(static_cast<double>(amount) / held.perPixel);
-    const long changes = static_cast<long>(std::min<double>(std::fabs(pixels), mostSteps));
-    for (long i = 0; i < changes; ++i)
-        held.change(pixels > 0 ? held.perPixel : -held.perPixel);
-    return pixels > 0 ? changes : -changes;
+    std::vector<KeyLine> lines;
+    for (const Row& row : rows) {
+        std::visit(Overloaded{
+                       [&](const Switch& flag) { lines.push_back({KeyList(flag.keys), flag.name}); },
+                       [&](const Number& number) {
+                           lines.push_back({StepKeys(number), number.name + " down / up"});
+                           if (number.resetKey != SDLK_UNKNOWN)
+                               lines.push_back({KeyName(number.resetKey), number.name + " default"});
+                       },
+                       [&](const Held& held) { lines.push_back({held.heldKeys, held.name}); },
+                       [&](const Choice& choice) {
+                           for (const Choice::Option& option : choice.options)
+                               lines.push_back({KeyName(option.key), choice.name + ": " + option.name});
+                       },
+                       [&](const Button& button) { lines.push_back({KeyList(button.keys), button.name}); },
+                   },
+                   row.setting);
+    }
+    for (const auto& note : notes)
+        lines.push_back({note.first, note.second});
+    return lines;
+}
+
+std::string SettingTable::KeyList(const std::vector<SDLKey>& keys)
+{
+    std::string list;
+    for (SDLKey key : keys)
+        list += (list.empty() ? "" : " / ") + KeyName(key);
+    return list;
+}
+
+std::string SettingTable::StepKeys(const Number& number)
+{
+    const SDLKey down = number.shownNegated ? number.raiseKey : number.lowerKey;
+    const SDLKey up = number.shownNegated ? number.lowerKey : number.raiseKey;
+    std::string keys = KeyName(down) + " / " + KeyName(up);
+    if (number.fineStep > 0.0f)
+        keys += ", fine with left Shift";
+    return keys;
 }
 
 std::string SettingTable::KeyName(SDLKey key)
@@ -182,6 +404,11 @@ std::string SettingTable::KeyName(SDLKey key)
         if (key == functionKeys[number - 1])
             return "F" + std::to_string(number);
     }
+    // Letters and digits by their own character: SDL names keys only once it has started.
+    if (key >= SDLK_a && key <= SDLK_z)
+        return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
     std::string name = SDL_GetKeyName(key);
     if (name.size() == 1)
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

@@ -5,8 +5,10 @@
 
 #include <imgui.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <variant>
 
 namespace skeleton {
 
@@ -17,14 +19,6 @@ const float stepButtonWidth = 20.0f;
 const float sliderWidth = 160.0f;
 const float keyColumn = 400.0f;
 
-std::string KeyList(const std::vector<SDLKey>& keys)
-{
-    std::string list;
-    for (SDLKey key : keys)
-        list += (list.empty() ? "" : " / ") + SettingTable::KeyName(key);
-    return list;
-}
-
 void ShowKeys(const std::string& keys)
 {
     if (keys.empty())
@@ -33,41 +27,63 @@ void ShowKeys(const std::string& keys)
     ImGui::TextDisabled("%s", keys.c_str());
 }
 
-void NumberRow(const SettingTable::Setting& number)
+// The value as the program's read-outs write it (6 significant digits, %g's choice of fixed or
+// exponent): a slider's end shows the value the program uses, not a rounding of it.
+const char* const valueFormat = "%g";
+
+std::string Lowercase(std::string name)
 {
+    if (!name.empty())
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+void SwitchRow(const SettingTable::Switch& flag)
+{
+    bool on = *flag.flag;
+    if (ImGui::Checkbox(flag.name.c_str(), &on))
+        flag.Toggle();
+    ShowKeys(SettingTable::KeyList(flag.keys));
+}
+
+// The step buttons take the finest step; a drag box moves one finest step a pixel, within the
+// panel's range where the keys set no limit.
+void NumberRow(const SettingTable::Number& number)
+{
+    // Down and up as shown: a number shown negated steps the other way.
+    const int down = number.shownNegated ? 1 : -1;
     ImGui::PushID(number.name.c_str());
     if (ImGui::Button("-", ImVec2(stepButtonWidth, 0.0f)))
-        number.lower(true);
+        number.Press(down, true);
     ImGui::SameLine();
     if (ImGui::Button("+", ImVec2(stepButtonWidth, 0.0f)))
-        number.raise(true);
+        number.Press(-down, true);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(sliderWidth);
-    float shown = number.value();
-    bool moved;
-    if (std::isfinite(number.lowest) && std::isfinite(number.highest)) {
-        moved = ImGui::SliderFloat("##value", &shown, number.lowest, number.highest, "%.3f");
-    } else {
-        // One step a pixel; a side without a limit has none here either.
-        const float lowest = std::isfinite(number.lowest) ? number.lowest : -FLT_MAX;
-        const float highest = std::isfinite(number.highest) ? number.highest : FLT_MAX;
-        moved = ImGui::DragFloat("##value", &shown, number.step, lowest, highest, "%.3f");
-    }
+    float shown = number.Shown();
+    const ImGuiSliderFlags flags = ImGuiSliderFlags_NoRoundToFormat;
+    const bool moved =
+        number.HasSlider()
+            ? ImGui::SliderFloat("##value", &shown, number.PanelLowest(), number.PanelHighest(),
+                                 valueFormat, flags)
+            : ImGui::DragFloat("##value", &shown, number.FinestStep(), number.PanelLowest(),
+                               number.PanelHighest(), valueFormat, flags);
     if (moved)
-        SettingTable::StepTowards(number, shown);
+        number.MoveTowards(shown);
     ImGui::SameLine();
     ImGui::TextUnformatted(number.name.c_str());
-    std::string keys = SettingTable::KeyName(number.lowerKey) + " / " +
-                       SettingTable::KeyName(number.raiseKey);
-    if (number.shiftForFine)
-        keys += ", fine with left Shift";
-    ShowKeys(keys);
+    ShowKeys(SettingTable::StepKeys(number));
+    if (number.resetKey != SDLK_UNKNOWN) {
+        if (ImGui::Button(("Default " + Lowercase(number.name)).c_str()))
+            number.Reset();
+        ShowKeys(SettingTable::KeyName(number.resetKey));
+    }
     ImGui::PopID();
 }
 
 // A held key's edit: one pixel of the drag, or a click of a step button, is one change of
 // perPixel, the program's own change run once for each.
-void HeldRow(const SettingTable::Setting& held)
+void HeldRow(const SettingTable::Held& held)
 {
     ImGui::PushID(held.name.c_str());
     if (ImGui::Button("-", ImVec2(stepButtonWidth, 0.0f)))
@@ -82,41 +98,60 @@ void HeldRow(const SettingTable::Setting& held)
     // Unrounded, so that every pixel counts however small its change.
     if (ImGui::DragFloat("##value", &shown, held.perPixel, -FLT_MAX, FLT_MAX, "%.4f",
                          ImGuiSliderFlags_NoRoundToFormat))
-        SettingTable::ChangeHeld(held, shown - before);
+        held.ChangeBy(shown - before);
     ImGui::SameLine();
     ImGui::TextUnformatted(held.name.c_str());
     ShowKeys(held.heldKeys);
     ImGui::PopID();
 }
 
-void ChoiceRows(const SettingTable::Setting& choice)
+void ChoiceRows(const SettingTable::Choice& choice)
 {
     // The name on a row of its own, then rows of four options, the keys after the last.
     const size_t perRow = 4;
     ImGui::PushID(choice.name.c_str());
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(choice.name.c_str());
-    const int chosen = choice.chosen();
+    const int chosen = choice.Chosen();
     std::vector<SDLKey> keys;
     for (size_t i = 0; i < choice.options.size(); ++i) {
-        const SettingTable::Option& option = choice.options[i];
+        const SettingTable::Choice::Option& option = choice.options[i];
         if (i % perRow != 0)
             ImGui::SameLine();
         if (ImGui::RadioButton(option.name.c_str(), static_cast<int>(i) == chosen))
-            option.choose();
+            choice.Choose(i);
         keys.push_back(option.key);
         if (i % perRow == perRow - 1 || i + 1 == choice.options.size()) {
-            ShowKeys(KeyList(keys));
+            ShowKeys(SettingTable::KeyList(keys));
             keys.clear();
         }
     }
     ImGui::PopID();
 }
 
+void ButtonRow(const SettingTable::Button& button)
+{
+    if (ImGui::Button(button.name.c_str()))
+        button.run();
+    ShowKeys(SettingTable::KeyList(button.keys));
+}
+
+void Row(const SettingTable::Switch& flag) { SwitchRow(flag); }
+void Row(const SettingTable::Number& number) { NumberRow(number); }
+void Row(const SettingTable::Held& held) { HeldRow(held); }
+void Row(const SettingTable::Choice& choice) { ChoiceRows(choice); }
+void Row(const SettingTable::Button& button) { ButtonRow(button); }
+
 }  // namespace
 
-SettingsPanel::SettingsPanel(const std::string& program, const SettingTable& table)
-    : title(program + " settings (F2 hides)"), table(table)
+std::string PanelTitle(const std::string& program)
+{
+    return program + " settings (F2 hides)";
+}
+
+SettingsPanel::SettingsPanel(const std::string& program, const SettingTable& table,
+                             PanelCorner corner)
+    : title(PanelTitle(program)), table(table), corner(corner)
 {
 }
 
@@ -175,40 +210,29 @@ void SettingsPanel::Update()
     panel_back_end::NewFrame();
     ImGui::NewFrame();
     panel_input::EndFrame();
-    BuildWindow();
+    BuildSettingsWindow(title, table, corner);
     ImGui::Render();
     built = true;
 }
 
-void SettingsPanel::BuildWindow()
+void BuildSettingsWindow(const std::string& title, const SettingTable& table, PanelCorner corner)
 {
-    ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+    // 10 pixels in from the corner.
+    const float margin = 10.0f;
+    if (corner == PanelCorner::TopRight) {
+        ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - margin, margin),
+                                ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
+    } else {
+        ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_FirstUseEver);
+    }
     // The picture shows through a little.
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin(title.c_str(), nullptr,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    for (const SettingTable::Setting& setting : table.Settings()) {
-        if (!setting.Available())
+    for (const SettingTable::Row& row : table.Rows()) {
+        if (!row.Available())
             continue;
-        switch (setting.kind) {
-        case SettingTable::Setting::Kind::Switch: {
-            bool on = setting.isOn();
-            if (ImGui::Checkbox(setting.name.c_str(), &on))
-                setting.run();
-            ShowKeys(KeyList(setting.keys));
-            break;
-        }
-        case SettingTable::Setting::Kind::Number: NumberRow(setting); break;
-        case SettingTable::Setting::Kind::Held: HeldRow(setting); break;
-        case SettingTable::Setting::Kind::Choice: ChoiceRows(setting); break;
-        case SettingTable::Setting::Kind::Button:
-            if (ImGui::Button(setting.name.c_str()))
-                setting.run();
-            ShowKeys(KeyList(setting.keys));
-            break;
-        }
-        if (!setting.note.empty())
-            ImGui::TextDisabled("  %s", setting.note.c_str());
+        std::visit([](const auto& setting) { Row(setting); }, row.setting);
     }
     ImGui::Separator();
     for (const auto& note : table.KeyNotes()) {

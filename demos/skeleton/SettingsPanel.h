@@ -7,13 +7,26 @@
 
 namespace skeleton {
 
+// Where the panel first opens: the corner of the window that hides least of what the program
+// shows. It can be moved (by its title bar) and folded (by the triangle in it) from there.
+enum class PanelCorner { TopLeft, TopRight };
+
+// The panel's window with a row for every setting of the table that is available, built into
+// the current ImGui frame: what SettingsPanel::Update runs between ImGui's NewFrame and Render,
+// and what the headless panel tests drive.
+void BuildSettingsWindow(const std::string& title, const SettingTable& table, PanelCorner corner);
+
+// The panel's title for a program: "Nuvaro settings (F2 hides)".
+std::string PanelTitle(const std::string& program);
+
 // A window over the picture, opened and closed with F2, that shows every setting of a program's
 // table with its value, its keys and a control: a check box for a switch, a slider (a drag box
 // where a side has no limit) with a step button on each side for a number, radio buttons for a
 // choice, a button for a reset. Closed, as it is at start-up, it makes no OpenGL call at all.
 class SettingsPanel {
 public:
-    SettingsPanel(const std::string& program, const SettingTable& table);
+    SettingsPanel(const std::string& program, const SettingTable& table,
+                  PanelCorner corner = PanelCorner::TopLeft);
     ~SettingsPanel();
     SettingsPanel(const SettingsPanel&) = delete;
     SettingsPanel& operator=(const SettingsPanel&) = delete;
@@ -43,10 +56,10 @@ public:
 
 private:
     void Start();
-    void BuildWindow();
 
     std::string title;
     const SettingTable& table;
+    PanelCorner corner;
     bool open = false;
     bool started = false;
     bool built = false;

@@ -76,7 +76,7 @@ protected:
     skeleton::SettingTable table;
     bool flag = true;
 
-    SettingsPanelTest() { table.AddSwitch("A switch", flag, SDLK_e); }
+    SettingsPanelTest() { table.Add(skeleton::SettingTable::Switch("A switch", flag).Key(SDLK_e)); }
 };
 
 TEST_F(SettingsPanelTest, DrawsIntoTheWindowAndLeavesThePassStateAsItWas)

@@ -9,13 +9,15 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
+#include <variant>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Table = skeleton::SettingTable;
-using Row = Table::Setting;
+using Row = Table::Row;
 using Fields = std::map<std::string, float>;
 
 // Every field of the settings by name, vectors by component, flags and choices as numbers: two
@@ -120,37 +122,49 @@ protected:
 
     void Choose(Subject subject) { Press(subjectKeys.at(subject)); }
 
-    // The row of that name shown now; the test fails when there is none.
-    const Row& Shown(const std::string& name)
+    // The setting of that name shown now, of that kind; the test fails when there is none.
+    template <class Kind>
+    const Kind& Shown(const std::string& name)
     {
-        for (const Row& row : table.Settings()) {
-            if (row.Available() && row.name == name)
-                return row;
+        for (const Row& row : table.Rows()) {
+            if (row.Available() && row.Name() == name && std::holds_alternative<Kind>(row.setting))
+                return std::get<Kind>(row.setting);
         }
-        ADD_FAILURE() << "no row \"" << name << "\" shown";
-        static const Row none;
-        return none;
+        throw std::runtime_error("no such row shown: " + name);
     }
 
+    // As the panel shows it: a flag as 0 or 1, a choice by its index, a button as NaN.
     float Value(const std::string& name)
     {
-        const Row& row = Shown(name);
-        if (row.isOn)
-            return row.isOn() ? 1.0f : 0.0f;
-        if (row.chosen)
-            return static_cast<float>(row.chosen());
-        return row.value ? row.value() : NAN;
+        for (const Row& row : table.Rows()) {
+            if (row.Available() && row.Name() == name) {
+                if (const auto* flag = std::get_if<Table::Switch>(&row.setting))
+                    return *flag->flag ? 1.0f : 0.0f;
+                if (const auto* number = std::get_if<Table::Number>(&row.setting))
+                    return number->Shown();
+                if (const auto* held = std::get_if<Table::Held>(&row.setting))
+                    return held->value();
+                if (const auto* choice = std::get_if<Table::Choice>(&row.setting))
+                    return static_cast<float>(choice->Chosen());
+                return NAN;
+            }
+        }
+        ADD_FAILURE() << "no row \"" << name << "\" shown";
+        return NAN;
     }
 
     // A drag (or a typed value) of amount on a held row, as the panel makes it.
-    long Drag(const std::string& name, float amount) { return Table::ChangeHeld(Shown(name), amount); }
+    long Drag(const std::string& name, float amount) { return Shown<Table::Held>(name).ChangeBy(amount); }
+
+    // The panel's slider, drag box or typed value on a number.
+    long MoveTo(const std::string& name, float target) { return Shown<Table::Number>(name).MoveTowards(target); }
 
     std::vector<std::string> ShownNames()
     {
         std::vector<std::string> names;
-        for (const Row& row : table.Settings()) {
+        for (const Row& row : table.Rows()) {
             if (row.Available())
-                names.push_back(row.name);
+                names.push_back(row.Name());
         }
         return names;
     }
@@ -290,24 +304,32 @@ TEST_F(MirrabelControls, NumberKeysStepAndStopAtTheirLimits)
     }
 }
 
-// The panel's - and + buttons and its slider step a number as its keys do, to its limits.
-TEST_F(MirrabelControls, PanelStepsANumberAsItsKeysDoAndStopsAtTheSameLimit)
+// The panel's slider, drag box and typed values move a number along its keys' steps, to the
+// keys' limits, and where the keys set none, within the panel's range: up to 20 units of reach,
+// up to 5 times the occlusion, a cone from a line to a half space.
+TEST_F(MirrabelControls, PanelMovesANumberAlongItsKeysStepsWithinItsRange)
 {
     Choose(Subject::Point);
-    EXPECT_EQ(Table::StepTowards(Shown("Radius"), 2.6f), 2);
+    EXPECT_EQ(MoveTo("Radius", 2.6f), 2);
     EXPECT_FLOAT_EQ(settings.pointLightRadius, 2.5f);
-    EXPECT_EQ(Table::StepTowards(Shown("Radius"), -5.0f), 4);
+    EXPECT_EQ(MoveTo("Radius", -5.0f), -4);
     EXPECT_FLOAT_EQ(settings.pointLightRadius, 0.5f);
+    EXPECT_EQ(MoveTo("Radius", 1e12f), 39);
+    EXPECT_FLOAT_EQ(settings.pointLightRadius, 20.0f);
     EXPECT_FLOAT_EQ(settings.spotLightRadius, 3.0f);
     Choose(Subject::Occlusion);
-    Table::StepTowards(Shown("Occlusion strength"), 0.0f);
+    EXPECT_EQ(MoveTo("Occlusion strength", 0.0f), -9);
     EXPECT_FLOAT_EQ(settings.ssaoIntensity, 0.099999927f);
-    // The cone angle has no end: the panel moves it to a value and stops there.
+    MoveTo("Occlusion strength", INFINITY);
+    EXPECT_FLOAT_EQ(settings.ssaoIntensity, 4.9999976f);
     Choose(Subject::SpotAxis);
-    EXPECT_EQ(Table::StepTowards(Shown("Cone half-angle / pi"), -0.3f), 5);
-    EXPECT_FLOAT_EQ(settings.spotAngle, -0.3f);
-    EXPECT_EQ(Table::StepTowards(Shown("Cone half-angle / pi"), 1.2f), 15);
-    EXPECT_FLOAT_EQ(settings.spotAngle, 1.2f);
+    EXPECT_EQ(MoveTo("Cone half-angle / pi", -0.3f), -2);
+    EXPECT_FLOAT_EQ(settings.spotAngle, 0.0f);
+    EXPECT_EQ(MoveTo("Cone half-angle / pi", 1.2f), 5);
+    EXPECT_FLOAT_EQ(settings.spotAngle, 0.5f);
+    // Its keys still take it past either end.
+    Press(SDLK_KP7);
+    EXPECT_FLOAT_EQ(settings.spotAngle, 0.6f);
 }
 
 // --- switches -------------------------------------------------------------------------------

@@ -152,19 +152,13 @@ TEST_F(HeadlessPanel, AKeyTappedWithinOneFrameEndsTheTyping)
 struct CountedHeld {
     long calls = 0;
     float moved = 0.0f;
-    skeleton::SettingTable table;
+    skeleton::SettingTable::Held held{"Place x", [this] { return moved; },
+                                      [this](float amount) {
+                                          ++calls;
+                                          moved += amount;
+                                      }};
 
-    CountedHeld()
-    {
-        table.AddHeld(
-            "Place x", [this] { return moved; },
-            [this](float amount) {
-                ++calls;
-                moved += amount;
-            },
-            0.5f, "keypad 4 / 6");
-    }
-    const skeleton::SettingTable::Setting& Held() const { return table.Settings().front(); }
+    CountedHeld() { held.PerPixel(0.5f).HeldKeys("keypad 4 / 6"); }
 };
 
 TEST(SettingTable, ATypedValueOfAnySizeChangesAHeldSettingAtMostItsBoundOfTimes)
@@ -179,25 +173,25 @@ TEST(SettingTable, ATypedValueOfAnySizeChangesAHeldSettingAtMostItsBoundOfTimes)
                           Case{-1e30f, -most}, Case{infinity, 0}, Case{-infinity, 0},
                           Case{std::nanf(""), 0}}) {
         SCOPED_TRACE(c.amount);
-        CountedHeld held;
-        EXPECT_EQ(skeleton::SettingTable::ChangeHeld(held.Held(), c.amount), c.changes);
-        EXPECT_EQ(held.calls, std::labs(c.changes));
-        EXPECT_FLOAT_EQ(held.moved, 0.5f * c.changes);
+        CountedHeld counted;
+        EXPECT_EQ(counted.held.ChangeBy(c.amount), c.changes);
+        EXPECT_EQ(counted.calls, std::labs(c.changes));
+        EXPECT_FLOAT_EQ(counted.moved, 0.5f * c.changes);
     }
 }
 
 TEST(SettingTable, ANumberTakesNoStepTowardsATargetThatIsNotANumber)
 {
     float exposure = 1.0f;
-    skeleton::SettingTable table;
-    table.AddNumber(
-        "Exposure", [&] { return exposure; }, 0.0f, 10.0f, 0.5f,
-        [&](bool) { exposure = std::fmax(0.0f, exposure - 0.5f); }, SDLK_KP7,
-        [&](bool) { exposure = std::fmin(10.0f, exposure + 0.5f); }, SDLK_KP9);
-    const skeleton::SettingTable::Setting& number = table.Settings().front();
-    EXPECT_EQ(skeleton::SettingTable::StepTowards(number, std::nanf("")), 0);
+    const skeleton::SettingTable::Number number =
+        skeleton::SettingTable::Number("Exposure", exposure)
+            .Step(0.5f)
+            .Lowest(0.0f)
+            .Highest(10.0f)
+            .Keys(SDLK_KP7, SDLK_KP9);
+    EXPECT_EQ(number.MoveTowards(std::nanf("")), 0);
     EXPECT_EQ(exposure, 1.0f);
-    EXPECT_EQ(skeleton::SettingTable::StepTowards(number, std::numeric_limits<float>::infinity()), 18);
+    EXPECT_EQ(number.MoveTowards(std::numeric_limits<float>::infinity()), 18);
     EXPECT_EQ(exposure, 10.0f);
 }
 
