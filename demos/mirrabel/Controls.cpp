@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,74 +97,67 @@ void AddVectorRows(Table& table, const std::string& name, float* vector, bool sp
     }
 }
 
-// A light's reach, half a unit a step, never down to 0 (so no less than half a unit).
-void AddRadiusRow(Table& table, float& radius, float defaultRadius)
-{
-    table.Add(Table::Number("Radius", radius)
-                  .Default(defaultRadius)
-                  .Step(0.5f)
-                  .Above(0.0f)
-                  .PanelRange(0.0f, 20.0f)
-                  .Keys(SDLK_KP1, SDLK_KP7));
-}
-
 void AddVolumeSwitches(Table& table, Settings& s)
 {
     table.Add(Table::Switch("Blended volumes", s.lightBlending).Key(SDLK_KP_PERIOD));
     table.Add(Table::Switch("Volumes' depth test", s.volumeDepthTest).Key(SDLK_KP_MULTIPLY));
 }
 
-void AddRoomChoice(Table& table, Settings& s)
-{
-    struct RoomOption {
-        const char* name;
-        SDLKey key;
-        Room room;
-    };
-    const RoomOption rooms[] = {
-        {"plain", SDLK_1, Room::Plain},
-        {"normal map", SDLK_2, Room::NormalMap},
-        {"parallax", SDLK_3, Room::Parallax},
-        {"searched", SDLK_4, Room::Searched},
-    };
-    Table::Choice choice("Room program", [&s] { return static_cast<int>(s.room); });
-    for (const RoomOption& option : rooms) {
-        const Room room = option.room;
-        choice.Add(option.name, option.key, [&s, room] {
-            // The parallax programs make the parallax the keypad's subject.
-            if (room == Room::Parallax || room == Room::Searched)
-                s.subject = Subject::Parallax;
-            s.room = room;
-        });
-    }
-    table.Add(choice);
-}
+template <class Value>
+struct Named {
+    const char* name;
+    SDLKey key;
+    Value value;
+};
 
-void AddSubjectChoice(Table& table, Settings& s)
+// A choice among values of an enum, each with its name and key; none is shown chosen while the
+// value is none of them. then: what choosing one does besides.
+template <class Value>
+Table::Choice ChoiceOf(const std::string& name, Value& value, const std::vector<Named<Value>>& options,
+                       std::function<void(Value)> then = {})
 {
-    struct SubjectOption {
-        const char* name;
-        SDLKey key;
-        Subject subject;
-    };
-    const SubjectOption subjects[] = {
-        {"occlusion", SDLK_5, Subject::Occlusion}, {"directional", SDLK_6, Subject::Directional},
-        {"point", SDLK_7, Subject::Point},         {"spot", SDLK_8, Subject::Spot},
-        {"spot axis", SDLK_9, Subject::SpotAxis},  {"focus", SDLK_0, Subject::Focus},
-    };
-    std::vector<Subject> order;
-    for (const SubjectOption& option : subjects)
-        order.push_back(option.subject);
-    // None of them while the parallax is the subject.
-    Table::Choice choice("Keypad subject", [&s, order] {
-        const auto found = std::find(order.begin(), order.end(), s.subject);
+    std::vector<Value> order;
+    for (const Named<Value>& option : options)
+        order.push_back(option.value);
+    Table::Choice choice(name, [&value, order] {
+        const auto found = std::find(order.begin(), order.end(), value);
         return found == order.end() ? -1 : static_cast<int>(found - order.begin());
     });
-    for (const SubjectOption& option : subjects) {
-        const Subject subject = option.subject;
-        choice.Add(option.name, option.key, [&s, subject] { s.subject = subject; });
+    for (const Named<Value>& option : options) {
+        const Value chosen = option.value;
+        choice.Add(option.name, option.key, [&value, chosen, then] {
+            if (then)
+                then(chosen);
+            value = chosen;
+        });
     }
-    table.Add(choice);
+    return choice;
+}
+
+void AddRoomChoice(Table& table, Settings& s)
+{
+    table.Add(ChoiceOf<Room>("Room program", s.room,
+                             {{"plain", SDLK_1, Room::Plain},
+                              {"normal map", SDLK_2, Room::NormalMap},
+                              {"parallax", SDLK_3, Room::Parallax},
+                              {"searched", SDLK_4, Room::Searched}},
+                             [&s](Room room) {
+                                 // The parallax programs make the parallax the keypad's subject.
+                                 if (room == Room::Parallax || room == Room::Searched)
+                                     s.subject = Subject::Parallax;
+                             }));
+}
+
+// None of them while the parallax is the subject.
+void AddSubjectChoice(Table& table, Settings& s)
+{
+    table.Add(ChoiceOf<Subject>("Keypad subject", s.subject,
+                                {{"occlusion", SDLK_5, Subject::Occlusion},
+                                 {"directional", SDLK_6, Subject::Directional},
+                                 {"point", SDLK_7, Subject::Point},
+                                 {"spot", SDLK_8, Subject::Spot},
+                                 {"spot axis", SDLK_9, Subject::SpotAxis},
+                                 {"focus", SDLK_0, Subject::Focus}}));
 }
 
 void AddParallax(Table& table, Settings& s, float perPixel)
@@ -212,30 +206,32 @@ void AddDirectional(Table& table, Settings& s, float perPixel)
     AddReset(table, "Reset direction", [&s] { ResetVector(s.dirLightDir, defaults.dirLightDir); });
 }
 
-void AddPointLight(Table& table, Settings& s, float perPixel)
-{
-    OnlyFor(table, s, Subject::Point);
-    AddVectorRows(table, "Place", s.pointLightPos, false, perPixel);
-    AddRadiusRow(table, s.pointLightRadius, defaults.pointLightRadius);
-    table.Add(Table::Switch("Point light", s.pointEnabled).Key(SDLK_KP_ENTER));
-    AddVolumeSwitches(table, s);
-    AddReset(table, "Reset point light", [&s] {
-        ResetVector(s.pointLightPos, defaults.pointLightPos);
-        s.pointLightRadius = defaults.pointLightRadius;
-        s.lightAngle = defaults.lightAngle;
-    });
-}
+// A light with a place and a reach: the point light and the spot light.
+struct PlacedLight {
+    Subject subject;
+    const char* name;   // its switch's
+    const char* reset;  // its reset's
+    float (Settings::*place)[3];
+    float Settings::*radius;
+    bool Settings::*enabled;
+};
 
-void AddSpotLight(Table& table, Settings& s, float perPixel)
+void AddPlacedLight(Table& table, Settings& s, const PlacedLight& light, float perPixel)
 {
-    OnlyFor(table, s, Subject::Spot);
-    AddVectorRows(table, "Place", s.spotLightPos, false, perPixel);
-    AddRadiusRow(table, s.spotLightRadius, defaults.spotLightRadius);
-    table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
+    OnlyFor(table, s, light.subject);
+    AddVectorRows(table, "Place", s.*light.place, false, perPixel);
+    // Half a unit a step, never down to 0 (so no less than half a unit).
+    table.Add(Table::Number("Radius", s.*light.radius)
+                  .Default(defaults.*light.radius)
+                  .Step(0.5f)
+                  .Above(0.0f)
+                  .PanelRange(0.0f, 20.0f)
+                  .Keys(SDLK_KP1, SDLK_KP7));
+    table.Add(Table::Switch(light.name, s.*light.enabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
-    AddReset(table, "Reset spot light", [&s] {
-        ResetVector(s.spotLightPos, defaults.spotLightPos);
-        s.spotLightRadius = defaults.spotLightRadius;
+    AddReset(table, light.reset, [&s, light] {
+        ResetVector(s.*light.place, defaults.*light.place);
+        s.*light.radius = defaults.*light.radius;
         s.lightAngle = defaults.lightAngle;
     });
 }
@@ -301,8 +297,14 @@ skeleton::SettingTable MakeSettingTable(Settings& settings, float perPixel)
     AddParallax(table, settings, perPixel);
     AddOcclusion(table, settings);
     AddDirectional(table, settings, perPixel);
-    AddPointLight(table, settings, perPixel);
-    AddSpotLight(table, settings, perPixel);
+    AddPlacedLight(table, settings,
+                   {Subject::Point, "Point light", "Reset point light", &Settings::pointLightPos,
+                    &Settings::pointLightRadius, &Settings::pointEnabled},
+                   perPixel);
+    AddPlacedLight(table, settings,
+                   {Subject::Spot, "Spot light", "Reset spot light", &Settings::spotLightPos,
+                    &Settings::spotLightRadius, &Settings::spotEnabled},
+                   perPixel);
     AddSpotAxis(table, settings, perPixel);
     AddFocus(table, settings, perPixel);
     table.OnlyWhile({});
