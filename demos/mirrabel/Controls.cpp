@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,12 +16,12 @@ using Table = skeleton::SettingTable;
 // The defaults every reset goes back to.
 const Settings defaults{};
 
-void ResetVector(float* vector, const float* to)
+void CopyVector(float* vector, const float* from)
 {
-    std::copy(to, to + 3, vector);
+    std::copy(from, from + 3, vector);
 }
 
-// The parallax scale stops above 0.001 going down.
+// The parallax scale takes no step down once at or below 0.001.
 void MoveParallax(Settings& settings, float scale, float bias)
 {
     if (scale > 0.0f || (scale < 0.0f && settings.parallaxScale > 0.001f))
@@ -35,7 +36,7 @@ void MoveVector(float* vector, bool spotAxis, float x, float y, float z)
     const float edited[3] = {vector[0] + x, vector[1] + y, vector[2] + z};
     if (spotAxis && !UsableSpotAxis(edited))
         return;
-    ResetVector(vector, edited);
+    CopyVector(vector, edited);
 }
 
 void MoveFocus(Settings& settings, float distance, float range)
@@ -203,7 +204,7 @@ void AddDirectional(Table& table, Settings& s, float perPixel)
     OnlyFor(table, s, Subject::Directional);
     AddVectorRows(table, "Direction", s.dirLightDir, false, perPixel);
     table.Add(Table::Switch("Directional light", s.directionalEnabled).Key(SDLK_KP_ENTER));
-    AddReset(table, "Reset direction", [&s] { ResetVector(s.dirLightDir, defaults.dirLightDir); });
+    AddReset(table, "Reset direction", [&s] { CopyVector(s.dirLightDir, defaults.dirLightDir); });
 }
 
 // A light with a place and a reach: the point light and the spot light.
@@ -230,7 +231,7 @@ void AddPlacedLight(Table& table, Settings& s, const PlacedLight& light, float p
     table.Add(Table::Switch(light.name, s.*light.enabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
     AddReset(table, light.reset, [&s, light] {
-        ResetVector(s.*light.place, defaults.*light.place);
+        CopyVector(s.*light.place, defaults.*light.place);
         s.*light.radius = defaults.*light.radius;
         s.lightAngle = defaults.lightAngle;
     });
@@ -249,7 +250,7 @@ void AddSpotAxis(Table& table, Settings& s, float perPixel)
     table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
     AddReset(table, "Reset spot axis", [&s] {
-        ResetVector(s.spotLightDir, defaults.spotLightDir);
+        CopyVector(s.spotLightDir, defaults.spotLightDir);
         s.spotAngle = defaults.spotAngle;
         s.lightAngle = defaults.lightAngle;
     });
