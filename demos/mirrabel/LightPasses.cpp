@@ -6,8 +6,6 @@
 #include "Settings.h"
 #include "VectorMath.h"
 
-#include <cmath>
-
 namespace {
 
 void DrawFullScreen(VertexBuffer& quad)

@@ -3,7 +3,6 @@
 #include "MeshLoader.h"
 #include "Skeleton.h"
 
-
 namespace {
 
 void SetSamplers(ShaderProgram& program, int count)

@@ -106,7 +106,8 @@ const char* SubjectName(Subject subject)
 }
 
 // A fresh start of the program's settings and table. A pixel of a drag moves a quarter unit,
-// and so does a held key's step: sums of quarters are exact.
+// and so does a held key's step: sums of quarters are exact. Keys are pressed without shift
+// (mirrabel has no fine steps), so no SDL state is read.
 class MirrabelControls : public testing::Test {
 protected:
     static constexpr float perPixel = 0.25f;
@@ -117,12 +118,13 @@ protected:
     void Press(SDLKey key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            EXPECT_TRUE(table.PressKey(key)) << Table::KeyName(key) << " does nothing";
+            EXPECT_TRUE(table.PressKey(key, false)) << Table::KeyName(key) << " does nothing";
     }
 
     void Choose(Subject subject) { Press(subjectKeys.at(subject)); }
 
-    // The setting of that name shown now, of that kind; the test fails when there is none.
+    // The setting of that name shown now, of that kind; the test fails (on the exception) when
+    // there is none.
     template <class Kind>
     const Kind& Shown(const std::string& name)
     {
@@ -382,7 +384,7 @@ TEST_F(MirrabelControls, KeysOfOtherSubjectsDoNothing)
         settings = Settings{};
         Choose(c.subject);
         const Fields before = FieldsOf(settings);
-        EXPECT_FALSE(table.PressKey(c.key)) << SubjectName(c.subject) << ", " << Table::KeyName(c.key);
+        EXPECT_FALSE(table.PressKey(c.key, false)) << SubjectName(c.subject) << ", " << Table::KeyName(c.key);
         EXPECT_EQ(FieldsOf(settings), before) << SubjectName(c.subject) << ", " << Table::KeyName(c.key);
     }
 }
@@ -613,8 +615,8 @@ TEST(MirrabelSettings, CopiesAreIndependentAndTheTableChangesItsOwn)
     Settings settings;
     const Table table = MakeSettingTable(settings, 0.25f);
     const Settings copy = settings;
-    EXPECT_TRUE(table.PressKey(SDLK_7));
-    EXPECT_TRUE(table.PressKey(SDLK_KP7));
+    EXPECT_TRUE(table.PressKey(SDLK_7, false));
+    EXPECT_TRUE(table.PressKey(SDLK_KP7, false));
     EXPECT_EQ(settings.subject, Subject::Point);
     EXPECT_FLOAT_EQ(settings.pointLightRadius, 2.0f);
     EXPECT_EQ(FieldsOf(copy), FieldsOf(Settings{}));
