@@ -3,8 +3,10 @@
 // passes them, and each control found by its label (its ImGui id within the panel's window; its
 // place is what ImGui records for it as the window is built), never by a pixel coordinate.
 #include "FakeTicks.h"
+#include "HdrDemo.h"
 #include "PanelEvents.h"
 #include "PanelInput.h"
+#include "PanelScripts.h"
 #include "ProgramTables.h"
 #include "SettingsPanel.h"
 
@@ -26,8 +28,10 @@ using skeleton::SettingTable;
 // One program's panel, opened, run frame by frame as the program's loop runs it.
 class HeadlessPanel {
 public:
-    HeadlessPanel(const SettingTable& table, const std::string& program)
-        : table(table), title(skeleton::PanelTitle(program))
+    HeadlessPanel(const SettingTable& table, const std::string& program,
+                  skeleton::PanelCorner corner = skeleton::PanelCorner::TopLeft,
+                  ImVec2 display = ImVec2(1280, 800))
+        : table(table), title(skeleton::PanelTitle(program)), corner(corner), display(display)
     {
         ImGui::CreateContext();
         skeleton::panel_input::Start();
@@ -53,10 +57,10 @@ public:
             skeleton::panel_input::HandleEvent(event);
         fake_ticks::Advance(20);
         skeleton::panel_input::BeginFrame();
-        ImGui::GetIO().DisplaySize = ImVec2(1280, 800);
+        ImGui::GetIO().DisplaySize = display;
         ImGui::NewFrame();
         skeleton::panel_input::EndFrame();
-        skeleton::BuildSettingsWindow(title, table, skeleton::PanelCorner::TopLeft);
+        skeleton::BuildSettingsWindow(title, table, corner);
         ImGui::Render();
         if (afterFrame)
             afterFrame();
@@ -163,6 +167,8 @@ private:
 
     const SettingTable& table;
     std::string title;
+    skeleton::PanelCorner corner;
+    ImVec2 display;
 };
 
 // The value a number's keys give after presses of one key on a fresh table (fine: with left
@@ -174,6 +180,33 @@ std::string AfterPresses(const std::string& program, const std::string& field,
     for (int i = 0; i < presses; ++i)
         fresh.Of(program).PressKey(KeyNamed(key), fine);
     return FieldValue(fresh, field);
+}
+
+// The light-probe programs' panel opens at the bottom right, clear of the sun and its bloom in the
+// upper middle and of the read-out at the lower left; the others' at the top left. The
+// end-to-end panel tests find the controls from these places.
+TEST(PanelControls, OpenWhereTheEndToEndTestsExpectThem)
+{
+    struct Case {
+        const char* program;
+        skeleton::PanelCorner corner;
+        ImVec2 window;
+    };
+    const ImVec2 probe(1024, 512), scene(1280, 800), nuvaroWindow(640, 480);
+    for (const Case& c : {Case{"orsinek", hdr_demo::panelCorner, probe},
+                          Case{"parvissa", hdr_demo::panelCorner, probe},
+                          Case{"nuvaro", skeleton::PanelCorner::TopLeft, nuvaroWindow},
+                          Case{"becquin", skeleton::PanelCorner::TopLeft, scene},
+                          Case{"kestalin", skeleton::PanelCorner::TopLeft, scene}}) {
+        SCOPED_TRACE(c.program);
+        ProgramTables programs;
+        HeadlessPanel panel(programs.Of(c.program), c.program, c.corner, c.window);
+        const ImGuiWindow* window = ImGui::FindWindowByName(skeleton::PanelTitle(c.program).c_str());
+        ASSERT_NE(window, nullptr);
+        const panel_scripts::PanelPlace expected = panel_scripts::PanelOrigin(c.program);
+        EXPECT_EQ(window->Pos.x, expected.left);
+        EXPECT_EQ(window->Pos.y, expected.top);
+    }
 }
 
 TEST(PanelControls, ACheckBoxFlipsItsSwitch)
