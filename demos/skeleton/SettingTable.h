@@ -161,14 +161,24 @@ public:
         std::vector<Option> options;
     };
 
-    // A button and its keys: a reset of more than one setting, or any other action.
+    // A button and its keys: a reset of more than one value, or any other action.
     struct Button {
+        // A button that sets the values its Resets name.
+        explicit Button(std::string name);
         Button(std::string name, Action run);
         Button& Key(SDLKey key);
+        // Pressed, it sets value to its default (the program's defaults, where every reset takes
+        // them from).
+        Button& Resets(float& value, float defaultValue);
+        Button& Resets(bool& flag, bool defaultValue);
+
+        void Press() const;
 
         std::string name;
         Action run;
         std::vector<SDLKey> keys;
+        std::vector<std::pair<float*, float>> numbers;
+        std::vector<std::pair<bool*, bool>> flags;
     };
 
     using Setting = std::variant<Switch, Number, Held, Choice, Button>;
@@ -198,15 +208,6 @@ public:
 
     const std::vector<Row>& Rows() const { return rows; }
     const std::vector<std::pair<std::string, std::string>>& KeyNotes() const { return notes; }
-
-    // Every line of the program's key list, in the table's order: its keys (as KeyName names
-    // them) and the setting's name, with what the keys do. Numbers give "lower / raise" and
-    // their reset; the panel and the README's tables show these.
-    struct KeyLine {
-        std::string keys;
-        std::string what;
-    };
-    std::vector<KeyLine> KeyLines() const;
 
     // "keypad 7", "F1", "L": the key as the README's tables name it.
     static std::string KeyName(SDLKey key);

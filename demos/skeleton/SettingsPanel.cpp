@@ -132,7 +132,7 @@ void ChoiceRows(const SettingTable::Choice& choice)
 void ButtonRow(const SettingTable::Button& button)
 {
     if (ImGui::Button(button.name.c_str()))
-        button.run();
+        button.Press();
     ShowKeys(SettingTable::KeyList(button.keys));
 }
 
