@@ -51,6 +51,7 @@ public:
     // box and a typed value move to the value the steps reach nearest to it, a reset sets the
     // default.
     struct Number {
+        // The default is value's value now, until Default names another.
         Number(std::string name, float& value);
         Number& Default(float value);
         // fine: the step with left shift held on the keys (and the panel's step), 0 where none.
@@ -64,8 +65,9 @@ public:
         Number& Highest(float highest);
         // Where steps up stop short of the top: taken only from below this value.
         Number& StepsUpBelow(float value);
-        // Where the keys set no limit, the panel's drag keeps to this range: a drag or a typed
-        // value moves the value over what shows something, not past any picture.
+        // Where the keys set no limit, the panel's drag keeps to this range (of the value as
+        // stored): a drag or a typed value moves it over what shows something, not past any
+        // picture.
         Number& PanelRange(float lowest, float highest);
         Number& Keys(SDLKey lower, SDLKey raise);
         Number& ResetKey(SDLKey key);
