@@ -39,14 +39,12 @@ skeleton::SettingTable MakeSettingTable(WaterState& state)
                   .PanelRange(0.0f, 5.0f)
                   .Keys(SDLK_KP2, SDLK_KP1)
                   .ResetKey(SDLK_KP3));
-    table.Add(Table::Button("Reset water and motion",
-                            [&state, defaults] {
-                                state.lightPhase = defaults.lightPhase;
-                                state.swingPhase = defaults.swingPhase;
-                                state.waterOffset = defaults.waterOffset;
-                                state.waveLen = defaults.waveLen;
-                                state.waveHeight = defaults.waveHeight;
-                            })
+    table.Add(Table::Button("Reset water and motion")
+                  .Resets(state.lightPhase, defaults.lightPhase)
+                  .Resets(state.swingPhase, defaults.swingPhase)
+                  .Resets(state.waterOffset, defaults.waterOffset)
+                  .Resets(state.waveLen, defaults.waveLen)
+                  .Resets(state.waveHeight, defaults.waveHeight)
                   .Key(SDLK_KP0));
     return table;
 }

@@ -49,12 +49,10 @@ skeleton::SettingTable MakeSettingTable(FocusState& state)
                   .PanelRange(0.0f, 20.0f)
                   .Keys(SDLK_KP4, SDLK_KP6)
                   .ResetKey(SDLK_KP5));
-    table.Add(Table::Button("Reset focus and spin",
-                            [&state, defaults] {
-                                state.focalDistance = defaults.focalDistance;
-                                state.focalRange = defaults.focalRange;
-                                state.spinAngle = defaults.spinAngle;
-                            })
+    table.Add(Table::Button("Reset focus and spin")
+                  .Resets(state.focalDistance, defaults.focalDistance)
+                  .Resets(state.focalRange, defaults.focalRange)
+                  .Resets(state.spinAngle, defaults.spinAngle)
                   .Key(SDLK_KP0));
     return table;
 }

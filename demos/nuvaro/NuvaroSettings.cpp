@@ -26,14 +26,12 @@ skeleton::SettingTable MakeSettingTable(Settings& settings)
                   .PanelRange(0.0f, 2.0f)
                   .Keys(SDLK_KP6, SDLK_KP4)
                   .ResetKey(SDLK_KP5));
-    table.Add(Table::Button("Reset outline and motion",
-                            [&settings, defaults] {
-                                settings.edges = defaults.edges;
-                                settings.thickness = defaults.thickness;
-                                settings.threshold = defaults.threshold;
-                                settings.lightAngle = defaults.lightAngle;
-                                settings.angle = defaults.angle;
-                            })
+    table.Add(Table::Button("Reset outline and motion")
+                  .Resets(settings.edges, defaults.edges)
+                  .Resets(settings.thickness, defaults.thickness)
+                  .Resets(settings.threshold, defaults.threshold)
+                  .Resets(settings.lightAngle, defaults.lightAngle)
+                  .Resets(settings.angle, defaults.angle)
                   .Key(SDLK_KP0));
     return table;
 }

@@ -25,12 +25,10 @@ skeleton::SettingTable MakeSettingTable(Settings& settings)
                   .PanelRange(0.0f, 3.0f)
                   .Keys(SDLK_KP1, SDLK_KP3)
                   .ResetKey(SDLK_KP2));
-    table.Add(Table::Button("Reset all",
-                            [&settings, defaults] {
-                                settings.exposure = defaults.exposure;
-                                settings.factor = defaults.factor;
-                                settings.gamma = defaults.gamma;
-                            })
+    table.Add(Table::Button("Reset all")
+                  .Resets(settings.exposure, defaults.exposure)
+                  .Resets(settings.factor, defaults.factor)
+                  .Resets(settings.gamma, defaults.gamma)
                   .Key(SDLK_KP0));
     return table;
 }

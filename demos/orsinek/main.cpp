@@ -60,7 +60,7 @@ int RunOrsinek()
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
-    skeleton::SettingsPanel panel("Orsinek", table);
+    skeleton::SettingsPanel panel("Orsinek", table, hdr_demo::panelCorner);
 
     fps.Reset();
     fps.Start();

@@ -18,11 +18,9 @@ skeleton::SettingTable MakeSettingTable(Settings& settings)
                   .StepsUpBelow(2.9f)
                   .Keys(SDLK_KP4, SDLK_KP6)
                   .ResetKey(SDLK_KP5));
-    table.Add(Table::Button("Reset all",
-                            [&settings, defaults] {
-                                settings.exposure = defaults.exposure;
-                                settings.threshold = defaults.threshold;
-                            })
+    table.Add(Table::Button("Reset all")
+                  .Resets(settings.exposure, defaults.exposure)
+                  .Resets(settings.threshold, defaults.threshold)
                   .Key(SDLK_KP0));
     return table;
 }

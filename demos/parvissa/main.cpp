@@ -112,7 +112,7 @@ int RunParvissa()
 
     VertexBuffer quad;
     skeleton::BuildFullScreenQuad(quad);
-    skeleton::SettingsPanel panel("Parvissa", table);
+    skeleton::SettingsPanel panel("Parvissa", table, hdr_demo::panelCorner);
 
     fps.Reset();
     fps.Start();

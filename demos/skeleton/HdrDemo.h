@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingTable.h"
+#include "SettingsPanel.h"
 #include "Skeleton.h"
 
 #include <GL/glew.h>
@@ -24,6 +25,8 @@ extern const char* const probeFile;
 extern const char* const fontFile;
 const int fontPoints = 24;
 const float defaultExposure = 1.0f;
+// The probe's sun and its bloom are in the upper middle, the read-out at the lower left.
+const skeleton::PanelCorner panelCorner = skeleton::PanelCorner::BottomRight;
 
 // A window of the probe's size at the display's depth, double-buffered, swaps not waiting for
 // the retrace.

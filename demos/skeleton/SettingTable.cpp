@@ -265,12 +265,36 @@ void SettingTable::Choice::Choose(size_t option) const
         options[option].choose();
 }
 
+SettingTable::Button::Button(std::string name) : name(std::move(name)) {}
+
 SettingTable::Button::Button(std::string name, Action run) : name(std::move(name)), run(std::move(run)) {}
 
 SettingTable::Button& SettingTable::Button::Key(SDLKey key)
 {
     keys.push_back(key);
     return *this;
+}
+
+SettingTable::Button& SettingTable::Button::Resets(float& value, float defaultValue)
+{
+    numbers.emplace_back(&value, defaultValue);
+    return *this;
+}
+
+SettingTable::Button& SettingTable::Button::Resets(bool& flag, bool defaultValue)
+{
+    flags.emplace_back(&flag, defaultValue);
+    return *this;
+}
+
+void SettingTable::Button::Press() const
+{
+    if (run)
+        run();
+    for (const auto& [value, defaultValue] : numbers)
+        *value = defaultValue;
+    for (const auto& [flag, defaultValue] : flags)
+        *flag = defaultValue;
 }
 
 const std::string& SettingTable::Row::Name() const
@@ -323,7 +347,7 @@ bool SettingTable::PressKey(SDLKey key, bool fine) const
                     }
                     return false;
                 },
-                [&](const Button& button) { return has(button.keys) && (button.run(), true); },
+                [&](const Button& button) { return has(button.keys) && (button.Press(), true); },
             },
             row.setting);
         if (pressed)
@@ -335,31 +359,6 @@ bool SettingTable::PressKey(SDLKey key, bool fine) const
 bool SettingTable::PressKey(SDLKey key) const
 {
     return PressKey(key, SDL_GetKeyState(nullptr)[SDLK_LSHIFT] != 0);
-}
-
-std::vector<SettingTable::KeyLine> SettingTable::KeyLines() const
-{
-    std::vector<KeyLine> lines;
-    for (const Row& row : rows) {
-        std::visit(Overloaded{
-                       [&](const Switch& flag) { lines.push_back({KeyList(flag.keys), flag.name}); },
-                       [&](const Number& number) {
-                           lines.push_back({StepKeys(number), number.name + " down / up"});
-                           if (number.resetKey != SDLK_UNKNOWN)
-                               lines.push_back({KeyName(number.resetKey), number.name + " default"});
-                       },
-                       [&](const Held& held) { lines.push_back({held.heldKeys, held.name}); },
-                       [&](const Choice& choice) {
-                           for (const Choice::Option& option : choice.options)
-                               lines.push_back({KeyName(option.key), choice.name + ": " + option.name});
-                       },
-                       [&](const Button& button) { lines.push_back({KeyList(button.keys), button.name}); },
-                   },
-                   row.setting);
-    }
-    for (const auto& note : notes)
-        lines.push_back({note.first, note.second});
-    return lines;
 }
 
 std::string SettingTable::KeyList(const std::vector<SDLKey>& keys)

@@ -51,6 +51,7 @@ public:
     // box and a typed value move to the value the steps reach nearest to it, a reset sets the
     // default.
     struct Number {
+        // The default is value's value now, until Default names another.
         Number(std::string name, float& value);
         Number& Default(float value);
         // fine: the step with left shift held on the keys (and the panel's step), 0 where none.
@@ -64,8 +65,9 @@ public:
         Number& Highest(float highest);
         // Where steps up stop short of the top: taken only from below this value.
         Number& StepsUpBelow(float value);
-        // Where the keys set no limit, the panel's drag keeps to this range: a drag or a typed
-        // value moves the value over what shows something, not past any picture.
+        // Where the keys set no limit, the panel's drag keeps to this range (of the value as
+        // stored): a drag or a typed value moves it over what shows something, not past any
+        // picture.
         Number& PanelRange(float lowest, float highest);
         Number& Keys(SDLKey lower, SDLKey raise);
         Number& ResetKey(SDLKey key);
@@ -161,14 +163,24 @@ public:
         std::vector<Option> options;
     };
 
-    // A button and its keys: a reset of more than one setting, or any other action.
+    // A button and its keys: a reset of more than one value, or any other action.
     struct Button {
+        // A button that sets the values its Resets name.
+        explicit Button(std::string name);
         Button(std::string name, Action run);
         Button& Key(SDLKey key);
+        // Pressed, it sets value to its default (the program's defaults, where every reset takes
+        // them from).
+        Button& Resets(float& value, float defaultValue);
+        Button& Resets(bool& flag, bool defaultValue);
+
+        void Press() const;
 
         std::string name;
         Action run;
         std::vector<SDLKey> keys;
+        std::vector<std::pair<float*, float>> numbers;
+        std::vector<std::pair<bool*, bool>> flags;
     };
 
     using Setting = std::variant<Switch, Number, Held, Choice, Button>;
@@ -198,15 +210,6 @@ public:
 
     const std::vector<Row>& Rows() const { return rows; }
     const std::vector<std::pair<std::string, std::string>>& KeyNotes() const { return notes; }
-
-    // Every line of the program's key list, in the table's order: its keys (as KeyName names
-    // them) and the setting's name, with what the keys do. Numbers give "lower / raise" and
-    // their reset; the panel and the README's tables show these.
-    struct KeyLine {
-        std::string keys;
-        std::string what;
-    };
-    std::vector<KeyLine> KeyLines() const;
 
     // "keypad 7", "F1", "L": the key as the README's tables name it.
     static std::string KeyName(SDLKey key);

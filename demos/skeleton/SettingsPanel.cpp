@@ -132,7 +132,7 @@ void ChoiceRows(const SettingTable::Choice& choice)
 void ButtonRow(const SettingTable::Button& button)
 {
     if (ImGui::Button(button.name.c_str()))
-        button.run();
+        button.Press();
     ShowKeys(SettingTable::KeyList(button.keys));
 }
 
@@ -219,9 +219,10 @@ void BuildSettingsWindow(const std::string& title, const SettingTable& table, Pa
 {
     // 10 pixels in from the corner.
     const float margin = 10.0f;
-    if (corner == PanelCorner::TopRight) {
-        ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - margin, margin),
-                                ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
+    if (corner == PanelCorner::BottomRight) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        ImGui::SetNextWindowPos(ImVec2(display.x - margin, display.y - margin),
+                                ImGuiCond_FirstUseEver, ImVec2(1.0f, 1.0f));
     } else {
         ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_FirstUseEver);
     }

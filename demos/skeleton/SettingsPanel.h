@@ -7,9 +7,10 @@
 
 namespace skeleton {
 
-// Where the panel first opens: the corner of the window that hides least of what the program
-// shows. It can be moved (by its title bar) and folded (by the triangle in it) from there.
-enum class PanelCorner { TopLeft, TopRight };
+// Where the panel first opens, 10 pixels in from a corner of the window: the corner where it
+// hides least of what the program shows. It can be moved (by its title bar) and folded (by the
+// triangle in it) from there.
+enum class PanelCorner { TopLeft, BottomRight };
 
 // The panel's window with a row for every setting of the table that is available, built into
 // the current ImGui frame: what SettingsPanel::Update runs between ImGui's NewFrame and Render,

@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 using driver_scripts::At;
 
 // Where the panel's controls are, from Dear ImGui's default style: the window at (10, 10), a
-// title bar of 19 pixels, 8 of padding, rows 19 pixels high 4 apart.
+// title bar of 19 pixels, 8 of padding, rows 19 pixels high 4 apart. A program whose panel
+// opens elsewhere (PanelOrigin) has its gestures moved there by CaseScript.
 inline int RowY(int row)
 {
     return 10 + 19 + 8 + 23 * row + 9;
@@ -73,6 +74,15 @@ struct PanelCase {
     Lines before;   // in both runs (a program put in a state the control needs)
     std::string afterClosing = {};  // in both runs, the frame after the panel closes
 };
+
+// The top-left corner of a program's panel as it opens: (10, 10), or for the light-probe
+// programs, whose panel opens at the bottom right of their 1024 x 512 window, 10 pixels in from
+// that corner (the size of their panel as the headless panel tests measure it: 696 x 270 and
+// 696 x 224).
+struct PanelPlace {
+    int left, top;
+};
+PanelPlace PanelOrigin(const std::string& program);
 
 // For a test's messages.
 inline std::ostream& operator<<(std::ostream& out, const PanelCase& c)

@@ -3,6 +3,7 @@
 // labels. Covers what a frame's event drain can lose (a tap, a modifier) and what a typed value
 // of any size does to a held setting.
 #include "FakeTicks.h"
+#include "PanelEvents.h"
 #include "PanelInput.h"
 #include "SettingTable.h"
 
@@ -15,37 +16,6 @@
 #include <vector>
 
 namespace {
-
-using Events = std::vector<SDL_Event>;
-
-SDL_Event Key(SDLKey key, bool down, Uint16 unicode = 0, SDLMod modifiers = KMOD_NONE)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.sym = key;
-    event.key.keysym.unicode = unicode;
-    event.key.keysym.mod = modifiers;
-    return event;
-}
-
-SDL_Event Button(bool down, ImVec2 place)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = static_cast<Uint16>(place.x);
-    event.button.y = static_cast<Uint16>(place.y);
-    return event;
-}
-
-SDL_Event Motion(ImVec2 place)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(place.x);
-    event.motion.y = static_cast<Uint16>(place.y);
-    return event;
-}
 
 // One drag box in a window, run frame by frame as a program's loop runs the panel.
 class HeadlessPanel : public testing::Test {

@@ -35,3 +35,8 @@ struct ProgramTables {
 
 // The key KeyName names so ("keypad 7", "E", "Space").
 SDLKey KeyNamed(const std::string& name);
+
+// A field of one program's settings as a case names it ("orsinek factor"), written as a case
+// expects it: a number with 9 significant digits (enough for every float bit for bit), a flag
+// as "on" or "off", an index as itself.
+std::string FieldValue(const ProgramTables& programs, const std::string& field);

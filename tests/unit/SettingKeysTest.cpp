@@ -12,16 +12,6 @@
 #include <variant>
 #include <vector>
 
-SDLKey KeyNamed(const std::string& name)
-{
-    for (int key = SDLK_FIRST; key < SDLK_LAST; ++key) {
-        if (skeleton::SettingTable::KeyName(static_cast<SDLKey>(key)) == name)
-            return static_cast<SDLKey>(key);
-    }
-    ADD_FAILURE() << "no key named " << name;
-    return SDLK_UNKNOWN;
-}
-
 namespace {
 
 using skeleton::SettingTable;
