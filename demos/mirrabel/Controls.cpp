@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -77,9 +76,21 @@ void OnlyFor(Table& table, const Settings& settings, Subject subject)
     table.OnlyWhile([&settings, subject] { return settings.subject == subject; });
 }
 
-void AddReset(Table& table, const std::string& name, Table::Action reset)
+using Number = float Settings::*;
+using Vector = float (Settings::*)[3];
+
+// keypad 0's reset of a subject: the numbers and vectors it names back to their defaults.
+void AddReset(Table& table, Settings& s, const std::string& name, const std::vector<Number>& numbers,
+              const std::vector<Vector>& vectors = {})
 {
-    table.Add(Table::Button(name, std::move(reset)).Key(SDLK_KP0));
+    Table::Button reset(name);
+    for (Number number : numbers)
+        reset.Resets(s.*number, defaults.*number);
+    for (Vector vector : vectors) {
+        for (int i = 0; i < 3; ++i)
+            reset.Resets((s.*vector)[i], (defaults.*vector)[i]);
+    }
+    table.Add(reset.Key(SDLK_KP0));
 }
 
 // x, y and z of a light's vector, moved as the held keypad keys move it.
@@ -172,10 +183,7 @@ void AddParallax(Table& table, Settings& s, float perPixel)
                           [&s](float amount) { MoveParallax(s, 0.0f, amount); })
                   .PerPixel(perPixel * 0.001f)
                   .HeldKeys(upAndDown));
-    AddReset(table, "Reset parallax", [&s] {
-        s.parallaxScale = defaults.parallaxScale;
-        s.parallaxBias = defaults.parallaxBias;
-    });
+    AddReset(table, s, "Reset parallax", {&Settings::parallaxScale, &Settings::parallaxBias});
 }
 
 void AddOcclusion(Table& table, Settings& s)
@@ -196,7 +204,7 @@ void AddOcclusion(Table& table, Settings& s)
                   .Key(SDLK_KP_ENTER));
     table.Add(Table::Switch("Occlusion blur", s.ssaoBlur).Key(SDLK_KP_PERIOD));
     table.Add(Table::Switch("Ambient light", s.ambientEnabled).Key(SDLK_KP_MULTIPLY));
-    AddReset(table, "Reset strength", [&s] { s.ssaoIntensity = defaults.ssaoIntensity; });
+    AddReset(table, s, "Reset strength", {&Settings::ssaoIntensity});
 }
 
 void AddDirectional(Table& table, Settings& s, float perPixel)
@@ -204,7 +212,7 @@ void AddDirectional(Table& table, Settings& s, float perPixel)
     OnlyFor(table, s, Subject::Directional);
     AddVectorRows(table, "Direction", s.dirLightDir, false, perPixel);
     table.Add(Table::Switch("Directional light", s.directionalEnabled).Key(SDLK_KP_ENTER));
-    AddReset(table, "Reset direction", [&s] { CopyVector(s.dirLightDir, defaults.dirLightDir); });
+    AddReset(table, s, "Reset direction", {}, {&Settings::dirLightDir});
 }
 
 // A light with a place and a reach: the point light and the spot light.
@@ -212,8 +220,8 @@ struct PlacedLight {
     Subject subject;
     const char* name;   // its switch's
     const char* reset;  // its reset's
-    float (Settings::*place)[3];
-    float Settings::*radius;
+    Vector place;
+    Number radius;
     bool Settings::*enabled;
 };
 
@@ -230,11 +238,7 @@ void AddPlacedLight(Table& table, Settings& s, const PlacedLight& light, float p
                   .Keys(SDLK_KP1, SDLK_KP7));
     table.Add(Table::Switch(light.name, s.*light.enabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
-    AddReset(table, light.reset, [&s, light] {
-        CopyVector(s.*light.place, defaults.*light.place);
-        s.*light.radius = defaults.*light.radius;
-        s.lightAngle = defaults.lightAngle;
-    });
+    AddReset(table, s, light.reset, {light.radius, &Settings::lightAngle}, {light.place});
 }
 
 void AddSpotAxis(Table& table, Settings& s, float perPixel)
@@ -249,11 +253,8 @@ void AddSpotAxis(Table& table, Settings& s, float perPixel)
                   .Keys(SDLK_KP1, SDLK_KP7));
     table.Add(Table::Switch("Spot light", s.spotEnabled).Key(SDLK_KP_ENTER));
     AddVolumeSwitches(table, s);
-    AddReset(table, "Reset spot axis", [&s] {
-        CopyVector(s.spotLightDir, defaults.spotLightDir);
-        s.spotAngle = defaults.spotAngle;
-        s.lightAngle = defaults.lightAngle;
-    });
+    AddReset(table, s, "Reset spot axis", {&Settings::spotAngle, &Settings::lightAngle},
+             {&Settings::spotLightDir});
 }
 
 void AddFocus(Table& table, Settings& s, float perPixel)
@@ -271,10 +272,7 @@ void AddFocus(Table& table, Settings& s, float perPixel)
                   .Flip([&s] { ToggleRenderBlur(s); })
                   .Key(SDLK_KP_PERIOD));
     table.Add(Table::Switch("Light buffer and depth of field", s.useLightBuffer).Key(SDLK_KP_ENTER));
-    AddReset(table, "Reset focus", [&s] {
-        s.focalDistance = defaults.focalDistance;
-        s.focalRange = defaults.focalRange;
-    });
+    AddReset(table, s, "Reset focus", {&Settings::focalDistance, &Settings::focalRange});
 }
 
 void AddCameraNotes(Table& table)
