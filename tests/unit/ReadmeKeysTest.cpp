@@ -136,7 +136,9 @@ TEST_P(ReadmeKeyTable, ListsEveryKeyOfTheProgramsTableByItsName)
     ProgramTables programs;
     const std::multimap<std::string, std::string> written = ReadmeKeys(readme, GetParam());
     const std::multimap<std::string, std::string> table = TableKeys(programs.Of(GetParam()));
-    for (const auto& [key, name] : table) {
+    for (const auto& [key, setting] : table) {
+        // A copy: a lambda cannot capture a structured binding before C++20.
+        const std::string name = setting;
         const auto rows = written.equal_range(key);
         EXPECT_NE(rows.first, rows.second) << key << " (" << name << ") has no row in the README";
         EXPECT_TRUE(std::any_of(rows.first, rows.second,
