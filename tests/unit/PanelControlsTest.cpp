@@ -152,6 +152,11 @@ public:
             Frame({Key(static_cast<SDLKey>(c), true, static_cast<Uint16>(c)),
                    Key(static_cast<SDLKey>(c), false)});
         Frame({Key(SDLK_RETURN, true), Key(SDLK_RETURN, false)});
+        // From 1.87 on ImGui takes a key's release in the frame after its press, and a
+        // character after the key events before it: a letter's key and release (a, c, x, ...,
+        // which shortcuts use) put off what follows by a frame or two.
+        for (int frame = 0; frame < 10 && ImGui::GetIO().WantTextInput; ++frame)
+            Frame({});
         Settle();
         EXPECT_FALSE(ImGui::GetIO().WantTextInput);
     }
