@@ -23,6 +23,7 @@
 //       profile first, then this build's
 // Without a display, run it under xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
 #include "ChildProcess.h"
+#include "ProgramList.h"
 #include "FrameBuffer.h"
 #include "Machine.h"
 #include "ShaderProgram.h"
@@ -458,7 +459,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (programs.empty())
-        programs = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
+        programs.assign(programNames.begin(), programNames.end());
 
     fs::path folder = fs::temp_directory_path() / "frame_time";
     fs::create_directories(folder);
