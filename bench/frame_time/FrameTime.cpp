@@ -168,7 +168,7 @@ Run Measure(const std::string& program, int frames, int warmup, bool profile,
     // The driver's start-up marks are on the same clock.
     run.spawnMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(started.startTime.time_since_epoch()).count();
-    run.status = WaitForChild(started.pid);
+    run.status = WaitForChild(started);
     run.report = ReadLines(report);
     run.passes = ReadLines(passes);
     std::ifstream file(timing);
