@@ -29,8 +29,9 @@ run_packages=(
 test_packages=(
   # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libpng-dev
-  # a hung program's thread stacks in the test log (eu-stack)
-  elfutils
+  # a hung program's thread stacks in the test log (eu-stack); the report of a run, from
+  # CTest's XML (tools/test_report.py)
+  elfutils python3
   # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
   mesa-vulkan-drivers
   # desktops for the window tests: a small window manager, real input through XTest, and a
