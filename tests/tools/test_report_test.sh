@@ -88,19 +88,7 @@ a <b> & c]]> &#60;d&#x3E;
 	<testcase name="Long.Failure" classname="Long.Failure" time="1" status="fail">
 		<failure message="Failed"/>
 		<system-out>g.cpp:5: Failure
-  line 2 of the message
-  line 3 of the message
-  line 4 of the message
-  line 5 of the message
-  line 6 of the message
-  line 7 of the message
-  line 8 of the message
-  line 9 of the message
-  line 10 of the message
-  line 11 of the message
-  line 12 of the message
-  line 13 of the message
-  line 14 of the message
+@LONG_MESSAGE@
 [  FAILED  ] Long.Failure (1000 ms)
 </system-out>
 	</testcase>
@@ -113,6 +101,10 @@ a <b> & c]]> &#60;d&#x3E;
 	</testcase>
 </testsuite>
 XML
+# A failure of 13 lines after its "Failure" line, of which the report shows the first 11.
+message=$(printf '  line %d of the message\n' $(seq 2 14))
+xml=$(<"$results")
+printf '%s\n' "${xml/@LONG_MESSAGE@/$message}" >"$results"
 expected='Skipped, 3:
   Programs/Study.Lists/mirrabel: STUDY_ALL=1 studies mirrabel
   Programs/FullScreenOnWayland.ComesBackToTheWindow/mirrabel: this SDL 2 (1.2.60 over 2.26.5)
@@ -144,17 +136,7 @@ Failed, 5:
     a <b> & c <d>
   Long.Failure (1.0 s)
     g.cpp:5: Failure
-      line 2 of the message
-      line 3 of the message
-      line 4 of the message
-      line 5 of the message
-      line 6 of the message
-      line 7 of the message
-      line 8 of the message
-      line 9 of the message
-      line 10 of the message
-      line 11 of the message
-      line 12 of the message'
+'"$(printf '      line %d of the message\n' $(seq 2 12))"
 report=$(python3 "$root/tools/test_report.py" "$results")
 if [ "$report" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$report") >&2
