@@ -41,12 +41,16 @@ set(DEMOS_DESKTOP_nuvaro "Nuvaro" "Toon shading of a head with a Sobel outline")
 
 # Each icon is the middle of the program's screenshot, square, at the theme's 256 x 256; without
 # its date chunks, so that two builds give the same bytes.
-find_program(DEMOS_CONVERT convert)
+# (magick from ImageMagick 7 on, whose convert still works but warns)
+find_program(DEMOS_CONVERT NAMES magick convert)
 if(NOT DEMOS_CONVERT)
   message(WARNING "ImageMagick's convert is missing: the menu entries are installed without icons")
 endif()
 set(DEMOS_ICONS)
 foreach(program IN LISTS DEMO_PROGRAMS)
+  if(NOT DEFINED DEMOS_DESKTOP_${program})
+    message(FATAL_ERROR "${program} has no menu entry: set DEMOS_DESKTOP_${program} in cmake/Install.cmake")
+  endif()
   list(GET DEMOS_DESKTOP_${program} 0 DESKTOP_NAME)
   list(GET DEMOS_DESKTOP_${program} 1 DESKTOP_COMMENT)
   set(DESKTOP_PROGRAM ${program})

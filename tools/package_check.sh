@@ -7,6 +7,7 @@
 # FRAME_SECONDS (default 60) is how long a program may take to draw its first frame.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/package_check/magick.sh"
 if [ "$(id -u)" -ne 0 ]; then
   echo "$0: makes fresh roots and enters them (mmdebstrap, mount, chroot), so runs as root" >&2
   exit 1
@@ -35,8 +36,9 @@ for suite in "${suites[@]}"; do
     echo "$suite: apt install failed"; cat "$work/$suite-install.log"; status=1; umount "$tree/proc"; continue
   fi
   inroot dpkg -L shading-demos > "$work/$suite-files"
-  # Test equipment, after the package: an X server, window lookup and screen reading.
-  inroot apt-get install -y -qq --no-install-recommends xvfb xauth x11-apps x11-utils >/dev/null 2>&1
+  # Test equipment, after the package: an X server, window lookup and screen reading, and
+  # ImageMagick to read the window's picture.
+  inroot apt-get install -y -qq --no-install-recommends xvfb xauth x11-apps x11-utils imagemagick >/dev/null 2>&1
   cp -r "$root/tools/package_check" "$tree/opt/package_check"
   mkdir -p "$tree/tmp/elsewhere"
   for program in nuvaro mirrabel; do
@@ -50,7 +52,7 @@ for suite in "${suites[@]}"; do
       status=1
     fi
     if [ -f "$tree/tmp/$program.xwd" ]; then
-      convert "xwd:$tree/tmp/$program.xwd" "$pictures/$suite-$program.png"
+      "$magick" "xwd:$tree/tmp/$program.xwd" "$pictures/$suite-$program.png"
     fi
   done
   inroot apt-get remove -y -qq shading-demos >/dev/null 2>&1

@@ -7,14 +7,12 @@
 # library, on Debian 13 the layer over SDL 2). SDL_STACK names another of the stacks the README
 # lists, where the machine has it: classic, sdl2 (the SDL 1.2 layer over SDL 2) or sdl3 (the
 # layer over the SDL 2 interface over SDL 3); tools/sdl_library.sh finds its folders.
-#   [SDL_STACK=classic|sdl2|sdl3] tools/run.sh [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]
+#   [SDL_STACK=classic|sdl2|sdl3] tools/run.sh [NAME]      (NAME: one of tools/programs.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/programs.sh"
 program=${1:-nuvaro}
-case "$program" in
-  mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro) ;;
-  *) echo "usage: $0 [mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro]" >&2; exit 2 ;;
-esac
+is_program "$program" || { echo "usage: $0 [$program_choices]" >&2; exit 2; }
 build=${BUILD_DIR:-$root/build}
 # The first run (no build yet) names its steps and their times on standard error: set-up of
 # what building and running need (the tests' packages come with tools/test.sh), configure and

@@ -15,6 +15,8 @@ run_packages=(
   g++ cmake make pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libglew-dev libglu1-mesa-dev libgl-dev
   libopenexr-dev
+  # PNG files for the tools the build makes beside the programs (tools/common)
+  libpng-dev
   # Dear ImGui and its OpenGL 2 back end, for the settings panel
   libimgui-dev
   # the SDL 1.2 interface over SDL 2, which current distributions ship in place of the classic
@@ -28,9 +30,10 @@ run_packages=(
 )
 test_packages=(
   # tests and benchmarks; the sanitizers' runtime that goes with the release's clang
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libpng-dev
-  # a hung program's thread stacks in the test log (eu-stack)
-  elfutils
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+  # a hung program's thread stacks in the test log (eu-stack); the report of a run, from
+  # CTest's XML (tools/test_report.py)
+  elfutils python3
   # the reference tests on other OpenGL implementations: zink draws through Vulkan's lavapipe
   mesa-vulkan-drivers
   # desktops for the window tests: a small window manager, real input through XTest, and a

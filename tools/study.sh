@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/progress.sh"
-programs=(mirrabel parvissa orsinek becquin kestalin nuvaro)
+source "$root/tools/programs.sh"
 docs=()
 if [ "${1:-}" = --update-docs ]; then
   docs=(--docs "$root/docs/study")
@@ -24,11 +24,10 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   exit 2
 fi
 name=$1
-case "$name" in
-  all) ;;
-  mirrabel|parvissa|orsinek|becquin|kestalin|nuvaro) programs=("$name") ;;
-  *) echo "study: unknown program '$name' (one of ${programs[*]}, or all)" >&2; exit 2 ;;
-esac
+if [ "$name" != all ]; then
+  is_program "$name" || { echo "study: unknown program '$name' (one of ${programs[*]}, or all)" >&2; exit 2; }
+  programs=("$name")
+fi
 build=${BUILD_DIR:-$root/build}
 
 if [ -z "${DISPLAY:-}" ]; then

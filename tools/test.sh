@@ -49,7 +49,7 @@ test_report() {
     while read -r label count seconds; do
       printf '  %-6s %5d test%s %8.1f s summed\n' "$label" "$count" "$([ "$count" = 1 ] || echo s)" "$seconds"
     done
-  [ -f "$results" ] && awk -f "$root/tools/test_report.awk" "$results"
+  [ -f "$results" ] && python3 "$root/tools/test_report.py" "$results"
   grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || echo "CTest gave no summary"
   echo "Wall time: $((seconds / 60)) min $((seconds % 60)) s"
   echo "Whole log: $log"

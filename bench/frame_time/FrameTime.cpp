@@ -23,6 +23,7 @@
 //       profile first, then this build's
 // Without a display, run it under xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
 #include "ChildProcess.h"
+#include "ProgramList.h"
 #include "FrameBuffer.h"
 #include "Machine.h"
 #include "ShaderProgram.h"
@@ -167,7 +168,7 @@ Run Measure(const std::string& program, int frames, int warmup, bool profile,
     // The driver's start-up marks are on the same clock.
     run.spawnMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(started.startTime.time_since_epoch()).count();
-    run.status = WaitForChild(started.pid);
+    run.status = WaitForChild(started);
     run.report = ReadLines(report);
     run.passes = ReadLines(passes);
     std::ifstream file(timing);
@@ -458,7 +459,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (programs.empty())
-        programs = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
+        programs.assign(programNames.begin(), programNames.end());
 
     fs::path folder = fs::temp_directory_path() / "frame_time";
     fs::create_directories(folder);

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "DefaultFrames.h"
 #include "Png.h"
+#include "ProgramList.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "ScratchFiles.h"
@@ -45,7 +46,15 @@ std::vector<std::string> Names(const fs::path& folder)
     return names;
 }
 
-const std::vector<std::string> programs = {"becquin", "kestalin", "mirrabel", "nuvaro", "orsinek", "parvissa"};
+// In the order a folder's names are listed.
+std::vector<std::string> SortedPrograms()
+{
+    std::vector<std::string> names(programNames.begin(), programNames.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> programs = SortedPrograms();
 
 Comparison DefaultFrameOf(const DefaultFrame& row, const std::string& prefix)
 {

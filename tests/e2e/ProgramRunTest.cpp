@@ -26,6 +26,17 @@ TEST(ProgramRun, EndsARunPastItsTimeLimit)
     EXPECT_LT(run.threadStacks.find(" pause - "), entry) << run.threadStacks;
 }
 
+// A program that cannot be run at all (here none is installed under the prefix) has the shell's
+// status for it, 127, with no process to wait for.
+TEST(ProgramRun, GivesAProgramThatCannotBeRunTheShellsStatus)
+{
+    ProgramRun run("nuvaro");
+    run.Installed(DEMOS_TEST_OUTPUT "/no-such-prefix");
+    EXPECT_EQ(run.Start(), 127);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
 // A run longer than its limit, every frame swapped well within it: nothing hangs, and the run
 // goes to its end.
 TEST(ProgramRun, CountsItsTimeLimitFromTheLastSwappedFrame)

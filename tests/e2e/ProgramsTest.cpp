@@ -2,6 +2,7 @@
 // they print, and how they fail to start.
 #include "ChildProcess.h"
 #include "DefaultFrames.h"
+#include "ProgramList.h"
 #include "ProgramRun.h"
 #include "ReferenceImage.h"
 #include "SdlStack.h"
@@ -108,7 +109,14 @@ TEST_P(Startup, AsksForItsWindowAndShowsItsClearColour)
 
 INSTANTIATE_TEST_SUITE_P(Programs, Startup, testing::ValuesIn(startupRows), RowName);
 
-const char* const programs[] = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
+// A program added to the list has its row here, in the list's order.
+TEST(StartupRows, NameEveryProgramInTheListsOrder)
+{
+    std::vector<std::string> rows;
+    for (const StartupRow& row : startupRows)
+        rows.push_back(row.program);
+    EXPECT_EQ(rows, std::vector<std::string>(programNames.begin(), programNames.end()));
+}
 
 struct QuitCase {
     const char* name;
@@ -140,7 +148,7 @@ TEST_P(Quitting, EndsWithStatusZeroAfterTheFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Programs, Quitting, testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(quitCases)),
+    Programs, Quitting, testing::Combine(testing::ValuesIn(programNames), testing::ValuesIn(quitCases)),
     [](const testing::TestParamInfo<std::tuple<const char*, QuitCase>>& info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
@@ -213,8 +221,12 @@ TEST_P(Program, WithoutADisplayFailsToStartWithStatusMinusOne)
 // classic library would otherwise pick its text-mode driver, switch the terminal to its other
 // screen, print its failure there and switch back, so that nothing could be read.) The frame-time
 // benchmark's GL neighbour opens a window the same way.
-const char* const withoutADisplayOnATerminal[] = {"mirrabel", "parvissa", "orsinek", "becquin",
-                                                  "kestalin", "nuvaro", "bench/UniformSettersBench"};
+std::vector<const char*> WithoutADisplayOnATerminal()
+{
+    std::vector<const char*> programs(programNames.begin(), programNames.end());
+    programs.push_back("bench/UniformSettersBench");
+    return programs;
+}
 
 class OnATerminal : public testing::TestWithParam<const char*> {};
 
@@ -249,7 +261,7 @@ TEST_P(OnATerminal, WithoutADisplayOneLineAndTheTerminalAsItWas)
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), static_cast<long>(lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, OnATerminal, testing::ValuesIn(withoutADisplayOnATerminal),
+INSTANTIATE_TEST_SUITE_P(Programs, OnATerminal, testing::ValuesIn(WithoutADisplayOnATerminal()),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::filesystem::path(info.param).filename().string();
                          });
@@ -605,12 +617,12 @@ TEST_P(FullScreenOnWayland, ComesBackToTheWindow)
     ExpectTheFrameOnTheScreen(run.CompositorScreenshot(), run.Captured(40), run.Folder());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FullScreenOnWayland, testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(Programs, FullScreenOnWayland, testing::ValuesIn(programNames),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programNames),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

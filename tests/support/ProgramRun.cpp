@@ -387,8 +387,12 @@ int ProgramRun::Start()
     child.errors = folder + "/stderr.txt";
     HangWatch watch{std::chrono::seconds(timeLimit), driver ? progressPath : "", folder,
                     server ? server->WindowManager() : -1, server ? server->Display() : ""};
-    const pid_t pid = StartChild(child).pid;
-    if (compositorScreenshot && compositor != nullptr) {
+    const StartedChild started = StartChild(child);
+    const pid_t pid = started.pid;
+    if (pid < 0) {
+        // Nothing to wait for.
+        status = WaitForChild(started);
+    } else if (compositorScreenshot && compositor != nullptr) {
         // After the frames the script captures, and a few more, the screen is taken and the
         // program asked to quit through the driver.
         const size_t captures = static_cast<size_t>(

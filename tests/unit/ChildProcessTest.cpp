@@ -101,6 +101,10 @@ TEST(ChildProcess, RunsInItsDirectoryWithItsFilesNamedFromThisOne)
 
     child.directory = folder + "/missing";
     EXPECT_EQ(RunChild(child), 127);
+    // Nor with its output out of reach.
+    child.directory.clear();
+    child.output = folder + "/missing/out.txt";
+    EXPECT_EQ(RunChild(child), 127);
 }
 
 TEST(ChildProcess, RunsAtMostThatManyAtOnceAndGivesTheStatusesInOrder)
@@ -125,6 +129,11 @@ TEST(ChildProcess, RunsAtMostThatManyAtOnceAndGivesTheStatusesInOrder)
     }
     EXPECT_LE(most, jobs);
     EXPECT_GE(most, 1u);
+
+    // One that cannot be run takes its place in the order, and the others still run.
+    ChildProcess missing = children[0];
+    missing.arguments = {"no-such-program-here"};
+    EXPECT_EQ(RunChildren({missing, children[1], missing}, jobs), (std::vector<int>{127, 11, 127}));
 }
 
 }  // namespace

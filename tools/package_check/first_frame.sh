@@ -23,7 +23,7 @@ while [ $(($(date +%s) - start)) -lt "$seconds" ]; do
   fi
   window=$(xwininfo -root -tree | awk '/"[^"]* by Zabrin"/ { print $1; exit }')
   if [ -n "$window" ] && xwd -id "$window" -silent > "$picture" 2>/dev/null; then
-    fraction=$(perl "$here/bright_fraction.pl" < "$picture")
+    fraction=$(sh "$here/bright_fraction.sh" "xwd:$picture")
     if awk -v share="$fraction" 'BEGIN { exit !(share > 0.25) }'; then
       size=$(xwininfo -id "$window" | awk '$1 == "-geometry" { print $2 }')
       echo "$program drew its window ($size) within $(($(date +%s) - start)) s: $fraction of it bright"

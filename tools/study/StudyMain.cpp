@@ -19,6 +19,7 @@
 #include "FramePasses.h"
 #include "Machine.h"
 #include "Png.h"
+#include "ProgramList.h"
 #include "StateDump.h"
 #include "TextFiles.h"
 
@@ -43,7 +44,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const programs[] = {"mirrabel", "parvissa", "orsinek", "becquin", "kestalin", "nuvaro"};
 const unsigned defaultFrame = 60;
 const unsigned runFrames = 300;  // the run: 5 s at 60 frames a second
 const char* const clockStep = "1000/60";
@@ -116,9 +116,9 @@ Options ParseOptions(int argc, char** argv)
     if (positional.empty() || positional.size() > 2)
         throw StudyError(Usage(), 2);
     options.program = positional[0];
-    if (std::find(std::begin(programs), std::end(programs), options.program) == std::end(programs)) {
+    if (std::find(programNames.begin(), programNames.end(), options.program) == programNames.end()) {
         std::string names;
-        for (const char* name : programs)
+        for (const char* name : programNames)
             names += std::string(names.empty() ? "" : ", ") + name;
         throw StudyError("unknown program '" + options.program + "' (one of " + names + ")", 2);
     }

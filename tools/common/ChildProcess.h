@@ -17,15 +17,19 @@ struct ChildProcess {
 };
 
 struct StartedChild {
-    pid_t pid = -1;  // -1: it could not be started
-    std::chrono::steady_clock::time_point startTime;  // right before the fork
+    pid_t pid = -1;      // -1: there is no process to wait for
+    int spawnError = 0;  // posix_spawn's error when there is none: its program could not be run
+    std::chrono::steady_clock::time_point startTime;  // right before the spawn
 };
 
-// Starts the child. Between the fork and the program only calls that are safe there run, so a
-// process with threads may start children too.
+// Starts the child by posix_spawn, which runs nothing of this process's own between its fork
+// and the program, so a process with threads may start children too.
 StartedChild StartChild(const ChildProcess& child);
 // Waits for the child's end; its exit status as the shell gives it (128 + N for signal N), 127
-// for a program that could not be run, -1 for a child that was not started.
+// for a program that could not be run (not found, not executable, its files or folder out of
+// reach).
+int WaitForChild(const StartedChild& started);
+// The same for a process id; -1 for no process (-1).
 int WaitForChild(pid_t pid);
 // Whether the started child has ended, without waiting; its status as the shell gives it then.
 bool ChildEnded(pid_t pid, int& status);

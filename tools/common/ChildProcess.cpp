@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 
@@ -44,45 +44,60 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-// In the child: a file for its output, kept above the standard descriptors and closed at the
-// exec, so that the program has it as its output or errors only.
-int OpenOutputFile(const char* path)
-{
-    int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor >= 0 && descriptor <= 2)
-        descriptor = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
-    return descriptor;
-}
-
 int ShellStatus(int waitStatus)
 {
     return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }
 
+// The redirections, made in this order in the child before its program runs: the files are
+// named from where this process runs, then the child changes folder.
+class FileActions {
+public:
+    explicit FileActions(const ChildProcess& child)
+    {
+        posix_spawn_file_actions_init(&actions);
+        const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+        posix_spawn_file_actions_addopen(&actions, 1, child.output.c_str(), flags, 0644);
+        if (child.errors == child.output)
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, child.errors.c_str(), flags, 0644);
+        if (!child.directory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, child.directory.c_str());
+    }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+
+    const posix_spawn_file_actions_t* Get() const { return &actions; }
+
+private:
+    posix_spawn_file_actions_t actions;
+};
+
 }  // namespace
 
 StartedChild StartChild(const ChildProcess& child)
 {
-    // All the child needs is made before the fork: after it, only calls safe there.
     std::vector<std::string> arguments = child.arguments;
     std::vector<std::string> environment = ChildEnvironment(child);
     const std::vector<char*> argumentPointers = Pointers(arguments);
     const std::vector<char*> environmentPointers = Pointers(environment);
-    const bool oneFile = child.errors == child.output;
+    const FileActions actions(child);
 
     StartedChild started;
     started.startTime = std::chrono::steady_clock::now();
-    started.pid = fork();
-    if (started.pid != 0)
-        return started;
-    const int output = OpenOutputFile(child.output.c_str());
-    const int errors = oneFile ? output : OpenOutputFile(child.errors.c_str());
-    if (output < 0 || errors < 0 || (!child.directory.empty() && chdir(child.directory.c_str()) != 0))
-        _exit(127);
-    dup2(output, 1);
-    dup2(errors, 2);
-    execvpe(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
-    _exit(127);
+    pid_t pid = -1;
+    started.spawnError = posix_spawnp(&pid, argumentPointers[0], actions.Get(), nullptr,
+                                      argumentPointers.data(), environmentPointers.data());
+    if (started.spawnError == 0)
+        started.pid = pid;
+    return started;
+}
+
+int WaitForChild(const StartedChild& started)
+{
+    return started.spawnError != 0 ? 127 : WaitForChild(started.pid);
 }
 
 int WaitForChild(pid_t pid)
@@ -104,7 +119,7 @@ bool ChildEnded(pid_t pid, int& status)
 
 int RunChild(const ChildProcess& child)
 {
-    return WaitForChild(StartChild(child).pid);
+    return WaitForChild(StartChild(child));
 }
 
 std::vector<int> RunChildren(const std::vector<ChildProcess>& children, unsigned jobs)
@@ -114,9 +129,11 @@ std::vector<int> RunChildren(const std::vector<ChildProcess>& children, unsigned
     size_t next = 0;
     while (next < children.size() || !running.empty()) {
         for (; next < children.size() && running.size() < jobs; ++next) {
-            const pid_t pid = StartChild(children[next]).pid;
-            if (pid > 0)
-                running[pid] = next;
+            const StartedChild started = StartChild(children[next]);
+            if (started.pid > 0)
+                running[started.pid] = next;
+            else
+                statuses[next] = WaitForChild(started);
         }
         int status = 0;
         const pid_t done = wait(&status);
