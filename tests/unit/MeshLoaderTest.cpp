@@ -176,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshLoaderNumbers,
                                          NumberCase{"SecondDotEnds", "1 2 3.5.5", 1, 2, 3.5f},
                                          NumberCase{"HexReadsAsZero", "1 2 0x10", 1, 2, 0},
                                          NumberCase{"NegativeZeroAndUnderflow", "-0 0 1e-50", -0.0f, 0, 0},
+                                         NumberCase{"SubnormalsAndTheirUnderflow", "-1e-40 7e-46 1e-45",
+                                                    -1e-40f, 0, 1e-45f},
+                                         NumberCase{"LetterAfterAWholeExponent", "1 2 3e1e", 1, 2, 30},
+                                         NumberCase{"PlusSignsOnLongAndTinyNumbers",
+                                                    "+1.000000059604644775390626 +3.4028235e38 +1e-50",
+                                                    1.00000012f, 3.4028235e38f, 0},
                                          NumberCase{"LeadingZerosAndFloatLimits",
                                                     "007 1.40129846e-45 3.4028235e38", 7,
                                                     1.40129846e-45f, 3.4028235e38f}),
@@ -211,6 +217,13 @@ TEST(MeshLoaderParse, FloatsAreCorrectlyRounded)
             continue;
         numbers.push_back(text);
     }
+    // Short mantissas with small exponents, the way meshes are written, on both sides of the
+    // largest mantissa and power of ten that a float holds exactly.
+    std::uniform_int_distribution<uint32_t> shortMantissa(0, 1u << 26);
+    std::uniform_int_distribution<int> smallExponent(-13, 13);
+    for (int i = 0; i < 30000; ++i)
+        numbers.push_back((i % 2 ? "-" : "") + std::to_string(shortMantissa(random)) + "e" +
+                          std::to_string(smallExponent(random)));
     // Decimals printed from floats, and the neighbours of halfway points printed with 17
     // significant digits, which is where a double-then-float rounding goes wrong.
     std::uniform_int_distribution<uint32_t> bits(0, 0x7f7fffff);
@@ -359,6 +372,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"nan", Ply(1, 3, 0, {"nan 0 0"}), Thrown::domainError,
                     prefix + "Not a number in vertex 0 (line 10)"},
         RefusedCase{"lone_sign", Ply(1, 3, 0, {"0 - 0"}), Thrown::domainError,
+                    prefix + "Not a number in vertex 0 (line 10)"},
+        RefusedCase{"two_signs", Ply(1, 3, 0, {"0 +-1 0"}), Thrown::domainError,
+                    prefix + "Not a number in vertex 0 (line 10)"},
+        RefusedCase{"signed_infinity", Ply(1, 3, 0, {"0 0 -INF"}), Thrown::domainError,
+                    prefix + "Not a number in vertex 0 (line 10)"},
+        RefusedCase{"signed_nan", Ply(1, 3, 0, {"+nan 0 0"}), Thrown::domainError,
+                    prefix + "Not a number in vertex 0 (line 10)"},
+        RefusedCase{"exponent_sign_without_digits", Ply(1, 3, 0, {"0 -2.5E+ 0"}), Thrown::domainError,
+                    prefix + "Not a number in vertex 0 (line 10)"},
+        RefusedCase{"dot_and_exponent", Ply(1, 3, 0, {"0 .e5 0"}), Thrown::domainError,
                     prefix + "Not a number in vertex 0 (line 10)"},
         // Long lines pass the size check; the lines themselves run out.
         RefusedCase{"ends_in_vertices",
