@@ -11,7 +11,7 @@
 #include <exception>
 #include <vector>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 namespace {
 

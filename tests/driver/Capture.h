@@ -1,5 +1,4 @@
-// Frames read back: the picture from the framebuffer before a swap, and the window's place on
-// the screen after it, as a screenshot reads it.
+// Frames read back: from the framebuffer before a swap, from the screen after it.
 #pragma once
 
 #include "Png.h"
@@ -9,7 +8,7 @@
 
 #include <string>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // The framebuffer binding the program uses, from SDL as the program takes it (another look-up
 // through GLX would hand the program GLX's, past the SDL layer's).

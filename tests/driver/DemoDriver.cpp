@@ -1,14 +1,16 @@
-// Preloaded into a demonstration program by the end-to-end tests: it stands in for SDL's clock,
-// event queue, key state and buffer swap so that a run is repeatable frame for frame:
+// The SDL entry points the test driver stands in for, and the driver that ties its parts together.
+//
+// Preloaded into a demonstration program by the end-to-end tests, the driver makes a run
+// repeatable frame for frame:
 //   - time stands still within a frame and advances by a fixed step at every swap;
 //   - events and held keys come from a script, at the frames it names (real events are drained
 //     and dropped);
 //   - chosen frames are read back from the framebuffer into PNG files;
 //   - what the program asked SDL for at start-up is written to a report.
-// The program itself is untouched. The script and the report: ScriptReader.h. This file holds
-// the SDL entry points the driver stands in for and ties the rest together: the clock and the
-// events (EventFeed), captures (Capture), real input (RealInput), the profile (Profile), the GL
-// entry points (GLEntryPoints) and the file opens (FileInterposition.cpp).
+// The program itself is untouched. The script and the report: ScriptReader.h. The parts: the
+// clock and the events (EventFeed), captures (Capture), real input (RealInput), the profile
+// (Profile), the GL entry points (GLEntryPoints), the file opens (FileInterposition.cpp) and
+// what is written (DriverReport).
 #include "Driver.h"
 
 #include "Capture.h"
@@ -26,7 +28,7 @@
 #include <string>
 #include <thread>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 Driver::Driver() : script(ReadScript())
 {
@@ -164,7 +166,8 @@ void SDL_GL_SwapBuffers(void)
     driver.frameTimes.SwapDone(driver.clock.frame);
     driver.CaptureFrame(Action::WindowCapture);
     driver.MovePointers();
-    WriteProgress(driver.script.progressPath, driver.clock.frame, driver.script.LastFrame(driver.clock.frame));
+    const unsigned frame = driver.clock.frame;
+    WriteProgress(driver.script.progressPath, frame, driver.script.LastFrame(frame));
     driver.clock.frame++;
     driver.clock.Advance();
 }

@@ -1,5 +1,4 @@
-// The driver of one run as one object: its script, clock and events, report and profile, and
-// the look-up of the real functions it stands in for.
+// The driver of one run: its parts as one object, and the real functions it stands in for.
 #pragma once
 
 #include "DriverReport.h"
@@ -9,7 +8,7 @@
 
 #include <string>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 struct Driver {
     Script script;

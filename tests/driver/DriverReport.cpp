@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 void Fail(std::string_view message)
 {

@@ -1,5 +1,4 @@
-// What the driver writes about a run: its report, the start-up timeline, the frame times, the
-// progress file, and its own failures.
+// What the driver writes about a run: report, start-up timeline, frame times, progress, failures.
 #pragma once
 
 #include <chrono>
@@ -8,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // A driver that cannot do what its script asks ends the program: "demo driver: MESSAGE" on
 // standard error, status 99.

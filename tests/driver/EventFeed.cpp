@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 bool keyRepeat = false;
 

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // SDL's tick count as the program sees it: it stands still within a frame and advances by the
 // script's step at every swap.

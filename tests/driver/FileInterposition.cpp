@@ -1,11 +1,10 @@
-// The file opens the driver watches: a program's data and shader files mark the phases of its
-// start-up timeline.
+// The file opens the driver watches: data and shader files mark the start-up timeline.
 #include "Driver.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 namespace {
 

@@ -1,5 +1,4 @@
-// The wrapped and the interposed GL entry points: each tells the profile or the start-up
-// timeline, then calls the real one.
+// The wrapped and the interposed GL entry points: each tells the driver, then calls the real one.
 #include "GLEntryPoints.h"
 
 #include "Driver.h"
@@ -8,7 +7,7 @@
 
 #include <cstring>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 ProcAddressFunction RealProcAddress()
 {

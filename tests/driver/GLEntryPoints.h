@@ -1,11 +1,10 @@
-// The GL entry points the driver watches: those GLEW resolves through GLX or SDL, handed out
-// wrapped, and those the programs call directly.
+// The GL entry points the driver watches, for the profile and the start-up timeline.
 #pragma once
 
 #include <GL/gl.h>
 #include <GL/glx.h>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 using ProcAddressFunction = __GLXextFuncPtr (*)(const GLubyte*);
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 namespace {
 

@@ -1,5 +1,4 @@
-// The profile of a profiling run: each pass's time, found by the GL calls that change the
-// drawn-to framebuffer or the drawing program.
+// The profile of a profiling run: each pass's time and name.
 #pragma once
 
 #include "DriverReport.h"
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // A profiling run's passes. A pass is what is drawn between two changes of the drawn-to
 // framebuffer, or of the program that draws; its time runs from the end of the previous pass

@@ -5,7 +5,7 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // SDL's facts about the program's X connection and window; false where SDL runs on no X server.
 bool OnX11(SDL_SysWMinfo& info);

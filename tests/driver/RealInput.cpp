@@ -1,5 +1,4 @@
-// Moving the real pointer and pressing its buttons through XTest; focus changes and a request
-// about a gone window on the program's own connection.
+// Moving the real pointer and pressing its buttons through XTest; focus and gone-window requests.
 #include "RealInput.h"
 
 #include "DriverReport.h"
@@ -8,7 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 namespace {
 

@@ -1,12 +1,11 @@
-// Real input through the X server (XTest), and the X events a desktop brings about: what SDL
-// makes of them is what a person's input would get.
+// Real input through the X server (XTest), and the X events a desktop brings about.
 #pragma once
 
 #include "ScriptReader.h"
 
 #include <string>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 // Moves the real pointer to the action's place in the window, or presses or releases its
 // button, through a connection of the driver's own, as another client (xdotool) would; a

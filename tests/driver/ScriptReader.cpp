@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 namespace {
 

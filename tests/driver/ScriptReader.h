@@ -70,7 +70,7 @@
 
 // Everything the driver defines stays inside the library; only the functions it interposes are
 // seen by the program.
-namespace __attribute__((visibility("hidden"))) demo_driver {
+namespace demo_driver __attribute__((visibility("hidden"))) {
 
 struct Action {
     enum Kind { KeyDown, KeyUp, Hold, Release, Motion, ButtonDown, ButtonUp, Pointer, PointerButtonDown, PointerButtonUp, Step, Quit, Capture, WindowCapture, FailVideoMode, Focus, GoneWindow, Hang, Stall };
@@ -96,7 +96,10 @@ struct Script {
     std::multimap<unsigned, Action> actions;
 
     // The script's last frame with an action (or that frame, where it has none).
-    unsigned LastFrame(unsigned frame) const { return actions.empty() ? frame : actions.rbegin()->first; }
+    unsigned LastFrame(unsigned frame) const
+    {
+        return actions.empty() ? frame : actions.rbegin()->first;
+    }
 };
 
 // The script that DEMO_DRIVER_SCRIPT names, or the defaults without one. Its report file is

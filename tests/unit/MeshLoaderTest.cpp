@@ -296,6 +296,14 @@ TEST_P(MeshLoaderRefuses, WithTypeAndMessageThenLoadsAgain)
 }
 
 const std::string prefix = "MeshLoader::LoadPly - ";
+
+// A file whose one vertex line holds a spelling that a stream does not read as a float.
+RefusedCase NotAFloat(const char* name, const char* line)
+{
+    return RefusedCase{name, Ply(1, 3, 0, {line}), Thrown::domainError,
+                       prefix + "Not a number in vertex 0 (line 10)"};
+}
+
 // Vertex line 0 of a file with 3 properties is line 10; with 8 properties, line 15.
 INSTANTIATE_TEST_SUITE_P(
     Header, MeshLoaderRefuses,
@@ -363,26 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
                     prefix + "Missing value in vertex 1 (line 16)"},
         RefusedCase{"blank_vertex_line", Ply(3, 3, 0, {"0 0 0 padding", "", "0 1 0"}),
                     Thrown::domainError, prefix + "Missing value in vertex 1 (line 11)"},
-        RefusedCase{"float_overflow", Ply(1, 3, 0, {"0 1e39 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"exponent_without_digits", Ply(1, 3, 0, {"0 1e 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"infinity", Ply(1, 3, 0, {"0 inf 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"nan", Ply(1, 3, 0, {"nan 0 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"lone_sign", Ply(1, 3, 0, {"0 - 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"two_signs", Ply(1, 3, 0, {"0 +-1 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"signed_infinity", Ply(1, 3, 0, {"0 0 -INF"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"signed_nan", Ply(1, 3, 0, {"+nan 0 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"exponent_sign_without_digits", Ply(1, 3, 0, {"0 -2.5E+ 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"dot_and_exponent", Ply(1, 3, 0, {"0 .e5 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
+        NotAFloat("float_overflow", "0 1e39 0"),
+        NotAFloat("exponent_without_digits", "0 1e 0"),
+        NotAFloat("infinity", "0 inf 0"),
+        NotAFloat("nan", "nan 0 0"),
+        NotAFloat("lone_sign", "0 - 0"),
+        NotAFloat("two_signs", "0 +-1 0"),
+        NotAFloat("signed_infinity", "0 0 -INF"),
+        NotAFloat("signed_nan", "+nan 0 0"),
+        NotAFloat("exponent_sign_without_digits", "0 -2.5E+ 0"),
+        NotAFloat("dot_and_exponent", "0 .e5 0"),
         // Long lines pass the size check; the lines themselves run out.
         RefusedCase{"ends_in_vertices",
                     Ply(3, 3, 0, {"0 0 0 a long comment that the reader ignores",
