@@ -627,9 +627,11 @@ const EndingFailure endingFailures[] = {
     // The library decides which of the two steps fails.
     {"NoDisplay", "nuvaro", {"Video initialization failed: ", "Video mode set failed: "}, 255, false,
      [](ProgramRun& run) { run.WithoutDisplay(); }},
-    // The classic library refuses Wayland itself; the layer's Wayland driver finds no compositor.
+    // The classic library refuses Wayland itself; the layer's Wayland driver finds no compositor
+    // (named by its path, so that no runtime folder is needed, which the Wayland library would
+    // miss on a line of its own).
     {"NoWaylandCompositor", "nuvaro", {"Video initialization failed: "}, 255, false,
-     [](ProgramRun& run) { run.WithoutDisplay().Environment("WAYLAND_DISPLAY=demos-no-such-compositor"); }},
+     [](ProgramRun& run) { run.WithoutDisplay().Environment("WAYLAND_DISPLAY=/nonexistent/demos-compositor"); }},
     {"NoOpenGL2", "nuvaro", {"OpenGL2 is not supported"}, 255, false,
      [](ProgramRun& run) { run.Environment("MESA_GL_VERSION_OVERRIDE=1.5"); }},
     {"MissingShader", "nuvaro", {"Shader::Load - cannot load the file"}, 255, true,
