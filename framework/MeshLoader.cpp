@@ -7,6 +7,7 @@
 #include "VertexBuffer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -215,13 +216,9 @@ inline Scan ScanInteger(const char*& p, const char* end, long long& value)
     return Scan::ok;
 }
 
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// Each the double nearest to the true reciprocal.
-constexpr double reciprocalPowersOfTen[] = {
-    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-    1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+// Each held exactly by a float.
+constexpr float exactFloatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // One float as >> reads it: optional sign, digits with an optional point, an optional exponent
 // that must have digits. No hexadecimal, infinity or NaN; a value beyond the float range is not
@@ -237,7 +234,7 @@ inline Scan ScanFloat(const char*& p, const char* end, float& value)
         negative = *p == '-';
         ++p;
     }
-    // Up to 19 digits the mantissa is exact in 64 bits; longer ones go to strtof below.
+    // Up to 19 digits the mantissa is exact in 64 bits.
     uint64_t mantissa = 0;
     const char* digits = p;
     for (; p < end && IsDigit(*p); ++p)
@@ -253,7 +250,6 @@ inline Scan ScanFloat(const char*& p, const char* end, float& value)
     }
     if (digitCount == 0)
         return Scan::notNumber;
-    const bool truncated = digitCount > 19;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negativeExponent = false;
@@ -270,53 +266,24 @@ inline Scan ScanFloat(const char*& p, const char* end, float& value)
         }
         exponent += negativeExponent ? -written : written;
     }
-
-    if (mantissa == 0 && !truncated) {
-        value = negative ? -0.0f : 0.0f;
+    // A mantissa and a power of ten that a float holds exactly: one operation rounds their
+    // product or quotient correctly. The meshes write most of their numbers so, and from_chars
+    // alone made their loading a fifth slower.
+    if (digitCount <= 19 && mantissa <= (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
+        const float magnitude = exponent < 0 ? float(mantissa) / exactFloatPowersOfTen[-exponent]
+                                             : float(mantissa) * exactFloatPowersOfTen[exponent];
+        value = negative ? -magnitude : magnitude;
         return Scan::ok;
     }
-    // Fast path. Below, "midpoint" is a value halfway between two adjacent floats: a double
-    // whose 29 bits below float precision are 1 followed by zeros. Rounding a double to float
-    // gives the float nearest the exact value as long as the double and the exact value lie on
-    // the same side of every midpoint.
-    if (!truncated && mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
-        constexpr uint64_t belowFloat = (uint64_t(1) << 29) - 1;
-        const uint64_t midpoint = uint64_t(1) << 28;
-        auto lowBits = [](double number) {
-            uint64_t bits;
-            std::memcpy(&bits, &number, sizeof bits);
-            return bits & belowFloat;
-        };
-        auto accept = [&value, negative](double magnitude) {
-            float rounded = float(magnitude);
-            value = negative ? -rounded : rounded;
-            return Scan::ok;
-        };
-        const double whole = double(mantissa);
-        if (exponent >= 0) {
-            // Exact operands, one correctly rounded product; only an exact midpoint could
-            // have been rounded onto.
-            const double product = whole * exactPowersOfTen[exponent];
-            if (product <= double(std::numeric_limits<float>::max()) &&
-                lowBits(product) != midpoint)
-                return accept(product);
-        } else {
-            // Multiplying by the rounded reciprocal is within 2 units of the double's last place
-            // of the quotient (a division costs far more); away from a midpoint that cannot
-            // change the float. Close to one, the correctly rounded quotient decides.
-            const double approximate = whole * reciprocalPowersOfTen[-exponent];
-            if (approximate >= 2.0 * double(std::numeric_limits<float>::min())) {
-                const uint64_t low = lowBits(approximate);
-                if (low + 8 < midpoint || low > midpoint + 8)
-                    return accept(approximate);
-                const double quotient = whole / exactPowersOfTen[-exponent];
-                if (lowBits(quotient) != midpoint)
-                    return accept(quotient);
-            }
-        }
-    }
-    std::string text(start, p);
-    float parsed = std::strtof(text.c_str(), nullptr);
+#if defined(__cpp_lib_to_chars)
+    // from_chars takes no plus sign. (The browser's C++ library has no from_chars for floats:
+    // strtof reads them there.)
+    if (std::from_chars(*start == '+' ? start + 1 : start, p, value).ec == std::errc())
+        return Scan::ok;
+#endif
+    // Out of from_chars' range: beyond the float range is refused; below it the value is what
+    // strtof rounds it to, zero or a subnormal.
+    const float parsed = std::strtof(std::string(start, p).c_str(), nullptr);
     if (std::isinf(parsed))
         return Scan::notNumber;
     value = parsed;

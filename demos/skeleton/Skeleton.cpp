@@ -16,12 +16,6 @@ namespace skeleton {
 
 namespace {
 
-[[noreturn]] void FailVideoInitialization(const char* reason)
-{
-    fprintf(stderr, "Video initialization failed: %s\n", reason);
-    exit(-1);
-}
-
 bool Named(const char* variable)
 {
     const char* value = getenv(variable);
@@ -144,10 +138,11 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     ChooseVideoDriver();
     onWayland = std::string(getenv("SDL_VIDEODRIVER")) == "wayland";
     if (ClassicLibrary(*SDL_Linked_Version()) && onWayland)
-        FailVideoInitialization("this SDL 1.2 library has no Wayland driver; run the program under X11 or Xwayland");
+        throw Failure("Video initialization failed: this SDL 1.2 library has no Wayland driver; run the "
+                      "program under X11 or Xwayland");
     xlibErrorHandler = XSetErrorHandler(OnXError);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        FailVideoInitialization(SDL_GetError());
+        throw Failure(std::string("Video initialization failed: ") + SDL_GetError());
     atexit(SDL_Quit);
     EndOnQuitSignals();
 
@@ -160,14 +155,11 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
     // has loaded the OpenGL entry points: with a current context that is no failure.
     if (result == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION) != nullptr)
         result = GLEW_OK;
-    if (result != GLEW_OK) {
-        std::cout << "GLEW error: " << glewGetErrorString(result) << std::flush;
-        exit(-1);
-    }
-    if (!GLEW_VERSION_2_0) {
-        std::cout << "OpenGL2 is not supported" << std::flush;
-        exit(-1);
-    }
+    if (result != GLEW_OK)
+        throw Failure(std::string("GLEW error: ") +
+                      reinterpret_cast<const char*>(glewGetErrorString(result)));
+    if (!GLEW_VERSION_2_0)
+        throw Failure("OpenGL2 is not supported");
     BindTheWindowThroughSDL();
     return screen;
 }
@@ -202,8 +194,9 @@ static void ToggleVideoMode(SDL_Surface*& screen)
     SDL_Surface* toggled = SDL_SetVideoMode(width, height, 0, flags ^ SDL_FULLSCREEN);
     if (toggled == nullptr)
         toggled = SDL_SetVideoMode(width, height, 0, flags);
+    // Neither mode: the program cannot go on drawing, and ends with status 1.
     if (toggled == nullptr)
-        exit(1);
+        throw Failure(std::string("Video mode set failed: ") + SDL_GetError(), 1);
     screen = toggled;
 }
 

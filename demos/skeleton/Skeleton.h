@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,8 +36,22 @@ bool ClassicLibrary(const SDL_version& version);
 // and no X one, X11 otherwise. Call before SDL_Init.
 void ChooseVideoDriver();
 
-// Starts SDL video, opens the OpenGL window and checks for OpenGL 2.0. A failure prints
-// its message and ends the process with status -1. From then on SIGINT and SIGTERM ask the
+// What ends a program that cannot go on: Run prints the message as one line on standard error
+// and returns the status.
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const std::string& message, int status = -1)
+        : std::runtime_error(message), status(status)
+    {
+    }
+    int Status() const { return status; }
+
+private:
+    int status;
+};
+
+// Starts SDL video, opens the OpenGL window and checks for OpenGL 2.0. A failure throws
+// Failure with its message. From then on SIGINT and SIGTERM ask the
 // program to quit (see QuitSignalled), and a lost X display ends it with one line.
 SDL_Surface* OpenWindow(const WindowSettings& settings);
 
@@ -130,15 +146,15 @@ void BeginFullScreenPasses();
 void EndFullScreenPasses();
 
 // Shared by OpenWindow on every platform: the display's depth where asked, the GL attributes and
-// the OpenGL video mode; a failure prints its message and ends the process with status -1.
+// the OpenGL video mode; a failure throws Failure.
 SDL_Surface* SetVideoMode(const WindowSettings& settings);
 
-// The entry function's status, or -1 with the message on standard error of an exception that
-// escapes it.
+// The entry function's status; for an exception that escapes it, its message as one line on
+// standard error and the Failure's status, or -1 for any other exception.
 int RunReportingExceptions(int (*entry)());
 
 // Runs an entry function whose objects all live in its own scope, then shuts SDL down.
-// An exception that escapes it prints its message on standard error and gives status -1.
+// An exception that escapes it ends it as RunReportingExceptions says.
 int Run(int (*entry)());
 
 }  // namespace skeleton

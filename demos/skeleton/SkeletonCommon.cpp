@@ -39,10 +39,8 @@ SDL_Surface* SetVideoMode(const WindowSettings& settings)
         SDL_GL_SetAttribute(attribute.first, attribute.second);
 
     SDL_Surface* screen = SDL_SetVideoMode(settings.width, settings.height, bpp, SDL_OPENGL);
-    if (screen == nullptr) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    if (screen == nullptr)
+        throw Failure(std::string("Video mode set failed: ") + SDL_GetError());
     return screen;
 }
 
@@ -51,9 +49,11 @@ int RunReportingExceptions(int (*entry)())
     try {
         return entry();
     } catch (const std::exception& error) {
+        // After the progress lines printed before it.
         std::cout << std::flush;
         std::cerr << error.what() << std::endl;
-        return -1;
+        const auto* failure = dynamic_cast<const Failure*>(&error);
+        return failure != nullptr ? failure->Status() : -1;
     }
 }
 

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-// Scripts for the test driver (DemoDriver.cpp), made from one table of what each program
-// knows: a tour of its keys for the memory check, a long seeded random stream of events for the
-// random runs, and the script of its motion clip; and the runs that reach each program's
-// reference frames, which the desktop's end-to-end tests and the web pages' tests both play.
+// Scripts for the test driver (DemoDriver.cpp; its commands: ScriptReader.h), made from one
+// table of what each program knows: a tour of its keys for the memory check, a long seeded
+// random stream of events for the random runs, and the script of its motion clip; and the runs
+// that reach each program's reference frames, which the desktop's end-to-end tests and the web
+// pages' tests both play.
 namespace driver_scripts {
 
 // A script line: the action in that frame ("at 3 key f1").

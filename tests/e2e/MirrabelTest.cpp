@@ -505,7 +505,7 @@ TEST(MirrabelPointer, InFullScreenTheViewTurnsOnlyWhileThePointerMoves)
 }
 
 // F1 sets the video mode again, at the program's size, with full screen toggled; where that
-// fails, the previous mode; where both fail, the program ends with status 1 and no message. The
+// fails, the previous mode; where both fail, the program ends with status 1 and says why. The
 // picture is the same in full screen and back in the window.
 TEST(MirrabelKeys, FullScreenKeyFallsBackToThePreviousModeAndEndsWhenNeitherCanBeSet)
 {
@@ -522,7 +522,7 @@ TEST(MirrabelKeys, FullScreenKeyFallsBackToThePreviousModeAndEndsWhenNeitherCanB
     ProgramRun failed("mirrabel");
     failed.Script("at 2 fail_video_mode 2").Script("at 2 key f1").Script("at 3 key escape");
     EXPECT_EQ(failed.Start(), 1);
-    EXPECT_EQ(failed.err, "");
+    EXPECT_EQ(failed.err, "Video mode set failed: refused by the test driver\n");
     EXPECT_EQ(failed.ReportValues("frames"), std::vector<std::string>{"2"});
 }
 

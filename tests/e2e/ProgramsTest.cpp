@@ -423,9 +423,7 @@ TEST(OnWaylandWithoutOpenGL2, FailsToStartWithStatusMinusOne)
     EXPECT_EQ(run.Start(), 255);
     if (RefusedWaylandAsTheClassicLibraryDoes(run))
         return;
-    const std::string message = "OpenGL2 is not supported";
-    ASSERT_GE(run.out.size(), message.size()) << run.out << run.err;
-    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
+    EXPECT_EQ(run.err, "OpenGL2 is not supported\n") << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OnWayland, testing::ValuesIn(defaultFrames),
@@ -563,10 +561,8 @@ TEST_P(Program, WithoutOpenGL2FailsToStartWithStatusMinusOne)
     ProgramRun run(GetParam());
     run.Environment("MESA_GL_VERSION_OVERRIDE=1.5");
     EXPECT_EQ(run.Start(), 255);
+    EXPECT_EQ(run.err, "OpenGL2 is not supported\n") << run.out;
     // Nothing but the light probe (which sizes the HDR programs' windows) is loaded before.
-    std::string message = "OpenGL2 is not supported";
-    ASSERT_GE(run.out.size(), message.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
     EXPECT_EQ(run.out.find("Loading "), std::string::npos) << run.out;
     EXPECT_EQ(run.ReportValues("frames"), std::vector<std::string>{"0"});
 }
@@ -625,6 +621,66 @@ INSTANTIATE_TEST_SUITE_P(Programs, FullScreenOnWayland, testing::ValuesIn(progra
 INSTANTIATE_TEST_SUITE_P(Programs, Program, testing::ValuesIn(programNames),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
+                         });
+
+// Every way a program can fail to go on ends the same way: one line on standard error, the
+// message there only, and a status that is not 0 (-1 for a start-up failure; 1 where mirrabel can
+// set no video mode after its full-screen key).
+struct EndingFailure {
+    const char* name;
+    const char* program;
+    std::vector<std::string> messageStarts;  // the one line begins with one of them
+    int status;
+    bool printsBefore;  // progress lines (files loaded) on standard output before it
+    void (*prepare)(ProgramRun& run);
+};
+
+const EndingFailure endingFailures[] = {
+    // The library decides which of the two steps fails.
+    {"NoDisplay", "nuvaro", {"Video initialization failed: ", "Video mode set failed: "}, 255, false,
+     [](ProgramRun& run) { run.WithoutDisplay(); }},
+    // The classic library refuses Wayland itself; the layer's Wayland driver finds no compositor
+    // (named by its path, so that no runtime folder is needed, which the Wayland library would
+    // miss on a line of its own).
+    {"NoWaylandCompositor", "nuvaro", {"Video initialization failed: "}, 255, false,
+     [](ProgramRun& run) { run.WithoutDisplay().Environment("WAYLAND_DISPLAY=/nonexistent/demos-compositor"); }},
+    {"NoOpenGL2", "nuvaro", {"OpenGL2 is not supported"}, 255, false,
+     [](ProgramRun& run) { run.Environment("MESA_GL_VERSION_OVERRIDE=1.5"); }},
+    {"MissingShader", "nuvaro", {"Shader::Load - cannot load the file"}, 255, true,
+     [](ProgramRun& run) { std::filesystem::remove(run.UseMirroredTree() + "/shaders/toon/toon.vert"); }},
+    {"BrokenShader", "nuvaro", {"ShaderProgram::ShaderProgram - cannot compile shaders/toon/toon.frag"}, 255, true,
+     [](ProgramRun& run) {
+         ReplaceFile(run.UseMirroredTree() + "/shaders/toon/toon.frag", "void main() { gl_FragColor = ; }\n");
+     }},
+    {"NoVideoModeAfterFullScreenKey", "mirrabel", {"Video mode set failed: refused by the test driver"}, 1, true,
+     [](ProgramRun& run) { run.Script("at 2 fail_video_mode 2").Script("at 2 key f1"); }},
+};
+
+class EndsOnAFailure : public testing::TestWithParam<EndingFailure> {};
+
+TEST_P(EndsOnAFailure, WithOneLineOnStandardErrorOnly)
+{
+    const EndingFailure& failure = GetParam();
+    ProgramRun run(failure.program);
+    failure.prepare(run);
+    run.Script("at 4 quit");
+    EXPECT_EQ(run.Start(), failure.status) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_TRUE(std::any_of(failure.messageStarts.begin(), failure.messageStarts.end(),
+                            [&](const std::string& start) { return lines[0].rfind(start, 0) == 0; }))
+        << lines[0];
+    if (failure.printsBefore)
+        EXPECT_TRUE(!run.out.empty() && run.out.back() == '\n') << "a line left open on standard output: " << run.out;
+    else
+        EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out.find(lines[0]), std::string::npos) << "the message on standard output too: " << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EndsOnAFailure, testing::ValuesIn(endingFailures),
+                         [](const testing::TestParamInfo<EndingFailure>& info) {
+                             return std::string(info.param.name);
                          });
 
 struct ScalingCase {

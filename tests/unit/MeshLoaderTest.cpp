@@ -176,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshLoaderNumbers,
                                          NumberCase{"SecondDotEnds", "1 2 3.5.5", 1, 2, 3.5f},
                                          NumberCase{"HexReadsAsZero", "1 2 0x10", 1, 2, 0},
                                          NumberCase{"NegativeZeroAndUnderflow", "-0 0 1e-50", -0.0f, 0, 0},
+                                         NumberCase{"SubnormalsAndTheirUnderflow", "-1e-40 7e-46 1e-45",
+                                                    -1e-40f, 0, 1e-45f},
+                                         NumberCase{"LetterAfterAWholeExponent", "1 2 3e1e", 1, 2, 30},
+                                         NumberCase{"PlusSignsOnLongAndTinyNumbers",
+                                                    "+1.000000059604644775390626 +3.4028235e38 +1e-50",
+                                                    1.00000012f, 3.4028235e38f, 0},
                                          NumberCase{"LeadingZerosAndFloatLimits",
                                                     "007 1.40129846e-45 3.4028235e38", 7,
                                                     1.40129846e-45f, 3.4028235e38f}),
@@ -211,6 +217,13 @@ TEST(MeshLoaderParse, FloatsAreCorrectlyRounded)
             continue;
         numbers.push_back(text);
     }
+    // Short mantissas with small exponents, the way meshes are written, on both sides of the
+    // largest mantissa and power of ten that a float holds exactly.
+    std::uniform_int_distribution<uint32_t> shortMantissa(0, 1u << 26);
+    std::uniform_int_distribution<int> smallExponent(-13, 13);
+    for (int i = 0; i < 30000; ++i)
+        numbers.push_back((i % 2 ? "-" : "") + std::to_string(shortMantissa(random)) + "e" +
+                          std::to_string(smallExponent(random)));
     // Decimals printed from floats, and the neighbours of halfway points printed with 17
     // significant digits, which is where a double-then-float rounding goes wrong.
     std::uniform_int_distribution<uint32_t> bits(0, 0x7f7fffff);
@@ -283,6 +296,14 @@ TEST_P(MeshLoaderRefuses, WithTypeAndMessageThenLoadsAgain)
 }
 
 const std::string prefix = "MeshLoader::LoadPly - ";
+
+// A file whose one vertex line holds a spelling that a stream does not read as a float.
+RefusedCase NotAFloat(const char* name, const char* line)
+{
+    return RefusedCase{name, Ply(1, 3, 0, {line}), Thrown::domainError,
+                       prefix + "Not a number in vertex 0 (line 10)"};
+}
+
 // Vertex line 0 of a file with 3 properties is line 10; with 8 properties, line 15.
 INSTANTIATE_TEST_SUITE_P(
     Header, MeshLoaderRefuses,
@@ -350,16 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
                     prefix + "Missing value in vertex 1 (line 16)"},
         RefusedCase{"blank_vertex_line", Ply(3, 3, 0, {"0 0 0 padding", "", "0 1 0"}),
                     Thrown::domainError, prefix + "Missing value in vertex 1 (line 11)"},
-        RefusedCase{"float_overflow", Ply(1, 3, 0, {"0 1e39 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"exponent_without_digits", Ply(1, 3, 0, {"0 1e 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"infinity", Ply(1, 3, 0, {"0 inf 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"nan", Ply(1, 3, 0, {"nan 0 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
-        RefusedCase{"lone_sign", Ply(1, 3, 0, {"0 - 0"}), Thrown::domainError,
-                    prefix + "Not a number in vertex 0 (line 10)"},
+        NotAFloat("float_overflow", "0 1e39 0"),
+        NotAFloat("exponent_without_digits", "0 1e 0"),
+        NotAFloat("infinity", "0 inf 0"),
+        NotAFloat("nan", "nan 0 0"),
+        NotAFloat("lone_sign", "0 - 0"),
+        NotAFloat("two_signs", "0 +-1 0"),
+        NotAFloat("signed_infinity", "0 0 -INF"),
+        NotAFloat("signed_nan", "+nan 0 0"),
+        NotAFloat("exponent_sign_without_digits", "0 -2.5E+ 0"),
+        NotAFloat("dot_and_exponent", "0 .e5 0"),
         // Long lines pass the size check; the lines themselves run out.
         RefusedCase{"ends_in_vertices",
                     Ply(3, 3, 0, {"0 0 0 a long comment that the reader ignores",

@@ -54,12 +54,6 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* key, void*)
     return EM_FALSE;
 }
 
-[[noreturn]] void Unsupported(const char* message)
-{
-    std::cout << message << std::flush;
-    exit(-1);
-}
-
 }  // namespace
 
 void ChooseVideoDriver()
@@ -73,10 +67,8 @@ bool QuitSignalled()
 
 SDL_Surface* OpenWindow(const WindowSettings& settings)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
-        exit(-1);
-    }
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        throw Failure(std::string("Video initialization failed: ") + SDL_GetError());
     web_platform::DistinguishKeypadEnter();
 
     // The canvas takes the program's own size.
@@ -86,10 +78,10 @@ SDL_Surface* OpenWindow(const WindowSettings& settings)
 
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
     if (context == 0)
-        Unsupported("WebGL 2 is not supported");
+        throw Failure("WebGL 2 is not supported");
     // The HDR targets are 16-bit float framebuffers.
     if (!emscripten_webgl_enable_extension(context, "EXT_color_buffer_float"))
-        Unsupported("EXT_color_buffer_float is not supported");
+        throw Failure("EXT_color_buffer_float is not supported");
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnKeyDown);
     return screen;
 }
