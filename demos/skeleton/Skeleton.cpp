@@ -200,6 +200,11 @@ static void ToggleVideoMode(SDL_Surface*& screen)
     screen = toggled;
 }
 
+int DisplayBitsPerPixel()
+{
+    return SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+}
+
 const SharedKeyList& SharedKeys()
 {
     static const SharedKeyList keys = {

@@ -78,6 +78,10 @@ bool HandleSharedKey(SDLKey key, bool& quit, SDL_Surface*& screen, FullScreenTog
 using SharedKeyList = std::vector<std::pair<const char*, const char*>>;
 const SharedKeyList& SharedKeys();
 
+// The display's bits per pixel, for a window that asks for the display's depth; 0 where the
+// platform has no such depth (SDL_SetVideoMode then takes the current one).
+int DisplayBitsPerPixel();
+
 // Drains the event queue to its end, also after a quit request: an event that
 // takesFirst(const SDL_Event&) returns true for goes no further, the shared events go to
 // HandleCommonEvent, every other event to onEvent(const SDL_Event&).

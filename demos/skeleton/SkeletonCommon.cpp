@@ -31,9 +31,7 @@ bool HandleCommonEvent(const SDL_Event& event, bool& quit, SDL_Surface*& screen,
 
 SDL_Surface* SetVideoMode(const WindowSettings& settings)
 {
-    int bpp = 0;
-    if (settings.useDisplayDepth)
-        bpp = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+    const int bpp = settings.useDisplayDepth ? DisplayBitsPerPixel() : 0;
 
     for (const auto& attribute : settings.attributes)
         SDL_GL_SetAttribute(attribute.first, attribute.second);

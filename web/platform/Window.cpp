@@ -92,12 +92,20 @@ void SwapBuffers()
     WaitForDisplayFrame();
 }
 
+int DisplayBitsPerPixel()
+{
+    // The browser's SDL leaves SDL_GetVideoInfo's pixel format unset (an uninitialised pointer),
+    // and a canvas has no depth to choose.
+    return 0;
+}
+
 const SharedKeyList& SharedKeys()
 {
+    // As many lines as the desktop's: a panel opened at a bottom corner then stands where the
+    // desktop's does, and the same gestures reach its controls.
     static const SharedKeyList keys = {{"F2", "this panel"},
-                                 {"F1", "full screen"},
-                                 {"Escape", "leave full screen, give the pointer back"},
-                                 {"Q", "quit"}};
+                                       {"F1 / Escape", "full screen / leave it, pointer back"},
+                                       {"Q", "quit"}};
     return keys;
 }
 
