@@ -2,7 +2,9 @@
 // its program's section whose effect names the setting (a switch's or a number's name, a
 // choice's option), and each key a row there names is one of the table's. A key added to a
 // table without the README, or a setting renamed in one of the two, fails here.
+#include "Controls.h"
 #include "ProgramTables.h"
+#include "Settings.h"
 #include "TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -156,5 +158,134 @@ INSTANTIATE_TEST_SUITE_P(Programs, ReadmeKeyTable,
                              name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
                              return name;
                          });
+
+// mirrabel's keypad keys change with its subject, and its README gives them as one table with a
+// column per subject (parallax, occlusion, lights, depth of field): a key has a row with a cell
+// in a subject's column exactly where the table has the key while that subject is chosen. Its
+// other keys (the room programs, the subjects, light motion) are one table of rows as above.
+std::vector<std::string> CellsOf(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::istringstream parts(line.substr(1));
+    for (std::string cell; std::getline(parts, cell, '|');)
+        cells.push_back(Trimmed(cell));
+    return cells;
+}
+
+// "held 6 / 4", "7 / 1", ".", "Enter": the keypad keys a row of the subjects' table names.
+std::vector<std::string> KeypadKeysOfCell(std::string cell)
+{
+    if (cell.rfind("held ", 0) == 0)
+        cell = cell.substr(5);
+    return KeysOfCell("keypad " + cell);
+}
+
+// The keys of the rows available while the settings are as they stand, a held row's from the
+// keys it lists ("keypad 4 / 6 held").
+std::set<std::string> KeysAvailable(const SettingTable& table)
+{
+    std::set<std::string> keys;
+    const auto add = [&keys](SDLKey key) {
+        if (key != SDLK_UNKNOWN)
+            keys.insert(SettingTable::KeyName(key));
+    };
+    for (const SettingTable::Row& row : table.Rows()) {
+        if (!row.Available())
+            continue;
+        if (const auto* flag = std::get_if<SettingTable::Switch>(&row.setting)) {
+            for (SDLKey key : flag->keys)
+                add(key);
+        } else if (const auto* number = std::get_if<SettingTable::Number>(&row.setting)) {
+            for (SDLKey key : {number->lowerKey, number->raiseKey, number->resetKey})
+                add(key);
+        } else if (const auto* held = std::get_if<SettingTable::Held>(&row.setting)) {
+            std::string written = held->heldKeys.substr(0, held->heldKeys.find(" held"));
+            for (const std::string& key : KeysOfCell(written))
+                keys.insert(key);
+        } else if (const auto* choice = std::get_if<SettingTable::Choice>(&row.setting)) {
+            for (const SettingTable::Choice::Option& option : choice->options)
+                add(option.key);
+        } else if (const auto* button = std::get_if<SettingTable::Button>(&row.setting)) {
+            for (SDLKey key : button->keys)
+                add(key);
+        }
+    }
+    return keys;
+}
+
+TEST(ReadmeKeyTable, MirrabelHasEachKeypadKeyInTheColumnsOfTheSubjectsThatHaveIt)
+{
+    const std::string readme = ReadFile(DEMOS_SOURCE_ROOT "/README.md");
+    const size_t start = readme.find("\n### mirrabel:");
+    ASSERT_NE(start, std::string::npos) << "README.md has no section for mirrabel";
+    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    const size_t header = section.find("\n| key | parallax");
+    ASSERT_NE(header, std::string::npos) << "mirrabel's section has no table of the subjects' keys";
+
+    Settings settings;
+    const SettingTable table = MakeSettingTable(settings, 0.1f);
+    // The README's columns, and the subjects each stands for.
+    const std::vector<std::vector<Subject>> columns = {
+        {Subject::Parallax},
+        {Subject::Occlusion},
+        {Subject::Directional, Subject::Point, Subject::Spot, Subject::SpotAxis},
+        {Subject::Focus}};
+    const char* columnNames[] = {"parallax", "occlusion", "lights", "depth of field"};
+    std::vector<std::set<std::string>> tableKeys;
+    std::set<std::string> everySubjectsKeys;
+    for (const std::vector<Subject>& subjects : columns) {
+        std::set<std::string> keys;
+        for (Subject subject : subjects) {
+            settings.subject = subject;
+            for (const std::string& key : KeysAvailable(table))
+                keys.insert(key);
+        }
+        tableKeys.push_back(keys);
+        everySubjectsKeys.insert(keys.begin(), keys.end());
+    }
+    settings = Settings();
+
+    std::istringstream lines(section.substr(header + 1));
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::getline(lines, line);  // its rule
+    std::set<std::string> written;
+    while (std::getline(lines, line) && line.rfind("| ", 0) == 0) {
+        const std::vector<std::string> cells = CellsOf(line);
+        ASSERT_EQ(cells.size(), columns.size() + 1) << line;
+        for (const std::string& key : KeypadKeysOfCell(cells[0])) {
+            written.insert(key);
+            for (size_t column = 0; column < columns.size(); ++column) {
+                EXPECT_EQ(!cells[column + 1].empty(), tableKeys[column].count(key) == 1)
+                    << key << " in the README's column of mirrabel's " << columnNames[column];
+            }
+        }
+    }
+    for (const std::string& key : everySubjectsKeys) {
+        if (key.rfind("keypad ", 0) == 0) {
+            EXPECT_EQ(written.count(key), 1u) << key << " has no row in mirrabel's table of subjects";
+        }
+    }
+
+    // The keys off the keypad, which no subject changes: each has a row of the table before,
+    // and each row there is one of them.
+    std::set<std::string> always;
+    for (const std::string& key : KeysAvailable(table)) {
+        if (key.rfind("keypad ", 0) != 0)
+            always.insert(key);
+    }
+    std::set<std::string> rows;
+    const std::string before = section.substr(0, header);
+    const size_t subjects = before.rfind("\n| key | effect |");
+    ASSERT_NE(subjects, std::string::npos) << "mirrabel's section has no table of its other keys";
+    std::istringstream otherLines(before.substr(subjects + 1));
+    std::getline(otherLines, line);
+    std::getline(otherLines, line);
+    while (std::getline(otherLines, line) && line.rfind("| ", 0) == 0) {
+        for (const std::string& key : KeysOfCell(CellsOf(line)[0]))
+            rows.insert(key);
+    }
+    EXPECT_EQ(rows, always) << "mirrabel's keys beside the keypad's";
+}
 
 }  // namespace
