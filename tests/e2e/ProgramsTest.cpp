@@ -423,7 +423,15 @@ TEST(OnWaylandWithoutOpenGL2, FailsToStartWithStatusMinusOne)
     EXPECT_EQ(run.Start(), 255);
     if (RefusedWaylandAsTheClassicLibraryDoes(run))
         return;
-    EXPECT_EQ(run.err, "OpenGL2 is not supported\n") << run.out;
+    // libdecor, under the layer over SDL 3, says on lines of its own that it found no plugins.
+    std::string ownErrors;
+    for (const std::string& line : SplitLines(run.err)) {
+        if (line.rfind("Couldn't open plugin directory", 0) != 0 &&
+            line.rfind("No plugins found, falling back on no decorations", 0) != 0)
+            ownErrors += line + "\n";
+    }
+    EXPECT_EQ(ownErrors, "OpenGL2 is not supported\n") << run.err << run.out;
+    EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OnWayland, testing::ValuesIn(defaultFrames),
