@@ -102,22 +102,28 @@ std::multimap<std::string, std::string> ReadmeKeys(const std::string& readme, co
     return keys;
 }
 
-// What the README must say for each key of a table: the name its row's effect names.
-std::multimap<std::string, std::string> TableKeys(const SettingTable& table)
+// What the README must say for each key of a table: the name its row's effect names. With
+// onlyAvailable, only the rows the settings as they stand make available. A held row's keys are
+// those it lists ("keypad 4 / 6 held").
+std::multimap<std::string, std::string> TableKeys(const SettingTable& table, bool onlyAvailable = false)
 {
     std::multimap<std::string, std::string> keys;
     const auto add = [&](SDLKey key, const std::string& name) {
-        keys.emplace(SettingTable::KeyName(key), Lowercase(name));
+        if (key != SDLK_UNKNOWN)
+            keys.emplace(SettingTable::KeyName(key), Lowercase(name));
     };
     for (const SettingTable::Row& row : table.Rows()) {
+        if (onlyAvailable && !row.Available())
+            continue;
         if (const auto* flag = std::get_if<SettingTable::Switch>(&row.setting)) {
             for (SDLKey key : flag->keys)
                 add(key, flag->name);
         } else if (const auto* number = std::get_if<SettingTable::Number>(&row.setting)) {
-            for (SDLKey key : {number->lowerKey, number->raiseKey, number->resetKey}) {
-                if (key != SDLK_UNKNOWN)
-                    add(key, number->name);
-            }
+            for (SDLKey key : {number->lowerKey, number->raiseKey, number->resetKey})
+                add(key, number->name);
+        } else if (const auto* held = std::get_if<SettingTable::Held>(&row.setting)) {
+            for (const std::string& key : KeysOfCell(held->heldKeys.substr(0, held->heldKeys.find(" held"))))
+                keys.emplace(key, Lowercase(held->name));
         } else if (const auto* choice = std::get_if<SettingTable::Choice>(&row.setting)) {
             // An option named by its key ("1") is named by its choice.
             for (const SettingTable::Choice::Option& option : choice->options)
@@ -180,36 +186,12 @@ std::vector<std::string> KeypadKeysOfCell(std::string cell)
     return KeysOfCell("keypad " + cell);
 }
 
-// The keys of the rows available while the settings are as they stand, a held row's from the
-// keys it lists ("keypad 4 / 6 held").
+// The keys of the rows available while the settings are as they stand.
 std::set<std::string> KeysAvailable(const SettingTable& table)
 {
     std::set<std::string> keys;
-    const auto add = [&keys](SDLKey key) {
-        if (key != SDLK_UNKNOWN)
-            keys.insert(SettingTable::KeyName(key));
-    };
-    for (const SettingTable::Row& row : table.Rows()) {
-        if (!row.Available())
-            continue;
-        if (const auto* flag = std::get_if<SettingTable::Switch>(&row.setting)) {
-            for (SDLKey key : flag->keys)
-                add(key);
-        } else if (const auto* number = std::get_if<SettingTable::Number>(&row.setting)) {
-            for (SDLKey key : {number->lowerKey, number->raiseKey, number->resetKey})
-                add(key);
-        } else if (const auto* held = std::get_if<SettingTable::Held>(&row.setting)) {
-            std::string written = held->heldKeys.substr(0, held->heldKeys.find(" held"));
-            for (const std::string& key : KeysOfCell(written))
-                keys.insert(key);
-        } else if (const auto* choice = std::get_if<SettingTable::Choice>(&row.setting)) {
-            for (const SettingTable::Choice::Option& option : choice->options)
-                add(option.key);
-        } else if (const auto* button = std::get_if<SettingTable::Button>(&row.setting)) {
-            for (SDLKey key : button->keys)
-                add(key);
-        }
-    }
+    for (const auto& row : TableKeys(table, true))
+        keys.insert(row.first);
     return keys;
 }
 
