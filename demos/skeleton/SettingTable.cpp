@@ -110,12 +110,6 @@ SettingTable::Number& SettingTable::Number::ShownNegated()
     return *this;
 }
 
-SettingTable::Number& SettingTable::Number::WhenChanged(Action then)
-{
-    changed = std::move(then);
-    return *this;
-}
-
 float SettingTable::Number::FinestStep() const
 {
     return fineStep > 0.0f ? fineStep : step;
@@ -142,11 +136,9 @@ float SettingTable::Number::Stepped(float from, int direction, bool fine) const
 
 void SettingTable::Number::Set(float newValue) const
 {
-    if (std::isnan(newValue) || newValue == *value)
-        return;
-    *value = newValue;
-    if (changed)
-        changed();
+    // An equal value is not written: +0 and -0 stay as they are.
+    if (!std::isnan(newValue) && newValue != *value)
+        *value = newValue;
 }
 
 void SettingTable::Number::Press(int direction, bool fine) const

@@ -73,8 +73,6 @@ public:
         Number& ResetKey(SDLKey key);
         // Shown (and worked in the panel) as its negation: a depth shown as a level.
         Number& ShownNegated();
-        // Run after every change, where the program passes the value on at once.
-        Number& WhenChanged(Action changed);
 
         // The value one press of a key gives from `from`: one step up or down (direction > 0 or
         // < 0), or `from` itself where the limits stop it.
@@ -112,7 +110,6 @@ public:
         SDLKey raiseKey = SDLK_UNKNOWN;
         SDLKey resetKey = SDLK_UNKNOWN;
         bool shownNegated = false;
-        Action changed;
 
     private:
         void Set(float newValue) const;

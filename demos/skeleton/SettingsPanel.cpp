@@ -31,7 +31,7 @@ void ShowKeys(const std::string& keys)
 // exponent): a slider's end shows the value the program uses, not a rounding of it.
 const char* const valueFormat = "%g";
 
-std::string Lowercase(std::string name)
+std::string WithLowercaseInitial(std::string name)
 {
     if (!name.empty())
         name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
@@ -74,7 +74,7 @@ void NumberRow(const SettingTable::Number& number)
     ImGui::TextUnformatted(number.name.c_str());
     ShowKeys(SettingTable::StepKeys(number));
     if (number.resetKey != SDLK_UNKNOWN) {
-        if (ImGui::Button(("Default " + Lowercase(number.name)).c_str()))
+        if (ImGui::Button(("Default " + WithLowercaseInitial(number.name)).c_str()))
             number.Reset();
         ShowKeys(SettingTable::KeyName(number.resetKey));
     }
